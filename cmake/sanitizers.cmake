@@ -1,0 +1,6 @@
+# SCENE_SANITIZE: AddressSanitizer + UndefinedBehaviorSanitizer for everything,
+# with any UB report turned into a failure.
+if(SCENE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

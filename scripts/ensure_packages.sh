@@ -1,0 +1,18 @@
+# Sourced by the scripts: installs the Debian packages that are missing.
+ensure_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# What building the Linux library, its tests and the host program needs.
+native_packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libbenchmark-dev valgrind
+                 libpng-dev libgif-dev libcli11-dev libsdl2-dev)

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures, builds and runs every test suite:
+# the optimised build and the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/ensure_packages.sh
+ensure_packages "${native_packages[@]}"
+
+for preset in native asan; do
+  echo "=== $preset ==="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

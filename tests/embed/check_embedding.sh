@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the built library into a scratch prefix and builds a C host against
+# it twice: through the CMake package and through pkg-config.
+set -euo pipefail
+build_dir=$1
+source_dir=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cmake --install "$build_dir" --prefix "$scratch/prefix" >/dev/null
+cmake -S "$source_dir" -B "$scratch/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
+cmake --build "$scratch/cmake-host" >/dev/null
+LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/cmake-host/embed_scene"
+
+libdir=$(find "$scratch/prefix" -name scene.pc -printf '%h')
+flags=$(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs scene)
+cc "$source_dir/main.c" $flags -o "$scratch/pkg-config-host"
+LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/pkg-config-host"
+echo "ok: embedded through find_package and pkg-config"
