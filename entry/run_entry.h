@@ -1,0 +1,8 @@
+// The process entry: report the device type as the exit status.
+#pragma once
+
+#include <cstdint>
+
+// Asks the runtime which kind of device this is and returns the answer
+// unchanged; nothing else.
+std::uint32_t RunEntry();

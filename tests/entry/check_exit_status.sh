@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the entry program beside a given runtime library (or none) in a scratch
+# folder and checks its exit status and that it printed nothing.
+#   check_exit_status.sh PROGRAM RUNTIME_LIBRARY|none EXPECTED_STATUS
+set -uo pipefail
+program=$1 runtime=$2 expected=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp "$program" "$scratch/"
+[ "$runtime" = none ] || cp "$runtime" "$scratch/"
+"$scratch/$(basename "$program")" >"$scratch/stdout" 2>"$scratch/stderr"
+status=$?
+if [ "$runtime" = none ]; then
+  # The loader refuses to start a program whose load-time dependency is missing.
+  if [ "$status" -eq 127 ] && grep -q 'libxgameruntime.so' "$scratch/stderr"; then
+    echo "ok: without the runtime the loader refuses to start the program: $(cat "$scratch/stderr")"
+    exit 0
+  fi
+  echo "FAIL: expected the loader to refuse the program, got status $status"; cat "$scratch/stderr"; exit 1
+fi
+if [ "$status" -ne "$expected" ]; then echo "FAIL: exit status $status, expected $expected"; exit 1; fi
+if [ -s "$scratch/stdout" ] || [ -s "$scratch/stderr" ]; then echo "FAIL: the program printed something"; exit 1; fi
+echo "ok: exit status $status, nothing printed"
