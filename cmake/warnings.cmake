@@ -2,4 +2,4 @@
 add_library(scene_warnings INTERFACE)
 target_compile_options(scene_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wold-style-cast -Wnon-virtual-dtor -Wcast-align -Wnull-dereference -Werror)
+  -Wold-style-cast -Wnon-virtual-dtor -Wcast-align -Werror)

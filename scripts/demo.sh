@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the library and installs it into out/prefix.
+# Installs what is missing, builds, and records a drive along the weaving road
+# as an animated GIF; prints where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
 ensure_packages "${native_packages[@]}"
 cmake --preset native >/dev/null
 cmake --build --preset native
-cmake --install build/native --prefix out/prefix >/dev/null
-echo "$(pwd)/out/prefix"
+mkdir -p out
+build/native/bin/drive gif out/drive.gif --frames 120 --steer weave --scale 4
+echo "$(pwd)/out/drive.gif"

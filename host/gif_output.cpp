@@ -1,0 +1,122 @@
+#include "host/gif_output.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "host/failure.h"
+#include "host/scene_module.h"
+
+namespace drive {
+namespace {
+
+int WriteToStream(GifFileType* gif, const GifByteType* bytes, int count) {
+    auto* stream = static_cast<std::FILE*>(gif->UserData);
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), stream));
+}
+
+std::uint32_t ColorAt(const std::uint8_t* rgb) {
+    return static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
+}
+
+struct Palette {
+    std::vector<std::uint32_t> colors;  // sorted, unique
+
+    int IndexOf(std::uint32_t color) const {
+        return static_cast<int>(std::lower_bound(colors.begin(), colors.end(), color) - colors.begin());
+    }
+};
+
+Palette PaletteOf(const Frame& frame) {
+    Palette palette;
+    for (std::size_t at = 0; at < frame.size(); at += 3) palette.colors.push_back(ColorAt(&frame[at]));
+    std::sort(palette.colors.begin(), palette.colors.end());
+    palette.colors.erase(std::unique(palette.colors.begin(), palette.colors.end()), palette.colors.end());
+    return palette;
+}
+
+// GIF colour tables hold a power of two of entries, 2 to 256.
+int TableSizeFor(std::size_t colors) {
+    int size = 2;
+    while (static_cast<std::size_t>(size) < colors) size *= 2;
+    return size;
+}
+
+}  // namespace
+
+GifRecording::GifRecording(const std::string& path, int scale, int frame_delay_cs)
+    : path_(path), file_(path), scale_(scale), delay_cs_(frame_delay_cs) {
+    int error = 0;
+    gif_ = EGifOpen(file_.Stream(), WriteToStream, &error);
+    if (gif_ == nullptr) throw Failure("cannot write '" + path_ + "': " + GifErrorString(error));
+    EGifSetGifVersion(gif_, true);
+    Check(EGifPutScreenDesc(gif_, FrameWidth * scale_, FrameHeight * scale_, 8, 0, nullptr), "screen");
+    // Loop forever: the NETSCAPE2.0 application extension with a count of 0.
+    static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType loop_forever[] = {1, 0, 0};
+    Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "loop");
+    Check(EGifPutExtensionBlock(gif_, sizeof application, application), "loop");
+    Check(EGifPutExtensionBlock(gif_, sizeof loop_forever, loop_forever), "loop");
+    Check(EGifPutExtensionTrailer(gif_), "loop");
+}
+
+GifRecording::~GifRecording() {
+    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+}
+
+void GifRecording::Check(int gif_status, const char* doing) {
+    if (gif_status != GIF_OK) {
+        throw Failure("cannot write '" + path_ + "' (" + doing + "): " + GifErrorString(gif_->Error));
+    }
+}
+
+void GifRecording::Add(const Frame& frame, unsigned frame_number) {
+    const Palette palette = PaletteOf(frame);
+    if (palette.colors.size() > 256) {
+        throw Failure("frame " + std::to_string(frame_number) + " has " + std::to_string(palette.colors.size()) +
+                      " colours; a GIF frame holds at most 256 exactly");
+    }
+    const int table_size = TableSizeFor(palette.colors.size());
+    std::vector<GifColorType> entries(static_cast<std::size_t>(table_size), GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.colors.size(); ++i) {
+        const std::uint32_t color = palette.colors[i];
+        entries[i] = {static_cast<GifByteType>(color >> 16), static_cast<GifByteType>(color >> 8),
+                      static_cast<GifByteType>(color)};
+    }
+    ColorMapObject* map = GifMakeMapObject(table_size, entries.data());
+    if (map == nullptr) throw Failure("out of memory");
+
+    GraphicsControlBlock timing{};
+    timing.DisposalMode = DISPOSE_DO_NOT;
+    timing.DelayTime = delay_cs_;
+    timing.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&timing, extension);
+    int status = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension);
+    const int width = FrameWidth * scale_;
+    if (status == GIF_OK) status = EGifPutImageDesc(gif_, 0, 0, width, FrameHeight * scale_, false, map);
+    GifFreeMapObject(map);
+    Check(status, "frame");
+
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    for (int row = 0; row < FrameHeight; ++row) {
+        const std::uint8_t* rgb = frame.data() + static_cast<std::ptrdiff_t>(row) * FrameWidth * 3;
+        for (int x = 0; x < width; ++x) {
+            line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(palette.IndexOf(ColorAt(rgb + 3 * (x / scale_))));
+        }
+        for (int repeat = 0; repeat < scale_; ++repeat) Check(EGifPutLine(gif_, line.data(), width), "frame");
+    }
+}
+
+void GifRecording::Finish() {
+    int error = 0;
+    const int status = EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+    if (status != GIF_OK) throw Failure("cannot write '" + path_ + "': " + GifErrorString(error));
+    file_.Commit();
+}
+
+}  // namespace drive

@@ -1,0 +1,40 @@
+// Frames as an animated GIF that loops forever. Each frame carries its own
+// palette of the exact colours it uses, so the GIF is lossless; a frame with
+// more than 256 colours cannot be stored that way and is refused.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/atomic_file.h"
+#include "host/scene_module.h"
+
+struct GifFileType;
+
+namespace drive {
+
+class GifRecording {
+public:
+    // Frames enlarged by `scale`; frame_delay_cs: time each is shown, in
+    // hundredths of a second.
+    GifRecording(const std::string& path, int scale, int frame_delay_cs);
+    ~GifRecording();
+    GifRecording(const GifRecording&) = delete;
+    GifRecording& operator=(const GifRecording&) = delete;
+
+    // Throws Failure, naming frame_number, when the frame has over 256 colours.
+    void Add(const Frame& frame, unsigned frame_number);
+    // Completes the file and puts it in place.
+    void Finish();
+
+private:
+    void Check(int gif_status, const char* doing);
+
+    std::string path_;
+    AtomicFile file_;
+    GifFileType* gif_ = nullptr;
+    int scale_;
+    int delay_cs_;
+};
+
+}  // namespace drive

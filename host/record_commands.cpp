@@ -1,0 +1,52 @@
+// The recording commands: draw frames through the module and hand them to an output.
+#include <cmath>
+
+#include "host/commands.h"
+#include "host/gif_output.h"
+#include "host/image.h"
+#include "host/png_output.h"
+#include "host/progress.h"
+#include "host/raw_output.h"
+#include "host/scene_module.h"
+
+namespace drive {
+namespace {
+
+// Calls DrawFrame with frame counters 0, 1, ... and the pattern's steering.
+template <typename Output>
+void Record(const std::string& module_path, const Recording& recording, Output&& output) {
+    const SteerPattern pattern = SteerPattern::Parse(recording.pattern);
+    const SceneModule module(module_path);
+    Frame frame{};
+    Progress progress(recording.frames);
+    for (std::uint32_t call = 0; call < recording.frames; ++call) {
+        module.Draw(frame, call, pattern.SteerFor(call));
+        output(frame, call);
+        progress.Done(call + 1);
+    }
+}
+
+}  // namespace
+
+void RunPng(const std::string& module_path, const PngCommand& command) {
+    const SceneModule module(module_path);
+    Frame frame{};
+    module.Draw(frame, command.frame, command.steer);
+    WritePng(Enlarge(frame, command.scale), command.path);
+}
+
+void RunGif(const std::string& module_path, const GifCommand& command) {
+    // GIF timing is in hundredths of a second.
+    const int delay_cs = static_cast<int>(std::lround(100.0 / command.fps));
+    GifRecording gif(command.path, command.scale, delay_cs);
+    Record(module_path, command.recording, [&](const Frame& frame, std::uint32_t call) { gif.Add(frame, call); });
+    gif.Finish();
+}
+
+void RunRaw(const std::string& module_path, const Recording& recording) {
+    RawStream stream;
+    Record(module_path, recording, [&](const Frame& frame, std::uint32_t) { stream.Write(frame); });
+    stream.Finish();
+}
+
+}  // namespace drive

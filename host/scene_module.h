@@ -1,0 +1,37 @@
+// The renderer, loaded as any host loads it: the module file is opened at run
+// time and DrawFrame is looked up by name. The host never links the renderer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "scene/scene.h"
+
+namespace drive {
+
+using Frame = std::array<std::uint8_t, FrameBytes>;
+
+class SceneModule {
+public:
+    // Throws Failure when the file cannot be loaded or has no DrawFrame.
+    explicit SceneModule(const std::string& path);
+    ~SceneModule();
+    SceneModule(const SceneModule&) = delete;
+    SceneModule& operator=(const SceneModule&) = delete;
+
+    void Draw(Frame& frame, std::uint32_t frame_counter, std::int32_t steer) const {
+        draw_(frame.data(), frame_counter, steer);
+    }
+
+private:
+    using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
+    void* handle_ = nullptr;
+    DrawFrameFn draw_ = nullptr;
+};
+
+// The renderer next to this program: the build tree keeps them in one folder,
+// an installation puts the library in the lib folder beside bin.
+std::string DefaultModulePath();
+
+}  // namespace drive

@@ -1,0 +1,16 @@
+// Modules that are not the renderer, for the host's error handling:
+//   NOISY: a DrawFrame that paints 15,360 different colours (too many for a GIF frame);
+//   otherwise: a module with no DrawFrame at all.
+#include <cstdint>
+
+#if defined(NOISY)
+extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t* pixels, std::uint32_t, std::int32_t) {
+    for (std::uint32_t pixel = 0; pixel < 160u * 96u; ++pixel) {
+        pixels[3 * pixel] = static_cast<std::uint8_t>(pixel);
+        pixels[3 * pixel + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        pixels[3 * pixel + 2] = 0x55;
+    }
+}
+#else
+extern "C" __attribute__((visibility("default"))) int DrawSomethingElse() { return 0; }
+#endif
