@@ -1,0 +1,18 @@
+// The checksum that the Windows image is held to is the Linux library's.
+#include <gtest/gtest.h>
+
+#include "tests/loaded_scene.h"
+#include "tests/shared/golden_frames.h"
+
+namespace scene_test {
+namespace {
+
+TEST(Golden, LibraryDrawsTheSharedSequence) {
+    LoadedScene scene;
+    const std::uint64_t checksum = golden::ChecksumOfSequence(
+        [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { scene.Draw(pixels, frame, steer); });
+    EXPECT_EQ(checksum, golden::FramesChecksum) << std::hex << "0x" << checksum;
+}
+
+}  // namespace
+}  // namespace scene_test
