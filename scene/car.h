@@ -12,6 +12,8 @@ inline constexpr std::int32_t CarLeftLimit = 19;
 inline constexpr std::int32_t CarRightLimit = 141;
 inline constexpr std::int32_t CarTopRow = 72;
 inline constexpr std::int32_t CarBottomRow = 88;
+// Columns nearer the centre than this carry the windscreen; the lamps are beyond.
+inline constexpr std::int32_t CarInnerHalfWidth = 7;
 
 // Pixels with |column - carX| below this are covered: 13 columns wide in rows
 // 72..75, 23 columns wide in rows 76..88.
@@ -20,8 +22,8 @@ constexpr std::int32_t CarHalfWidthLimit(std::int32_t row) { return row < 76 ? 7
 // Paint of a covered pixel, by row and distance from the car's centre column.
 constexpr Rgb CarPaint(std::int32_t row, std::int32_t dx) {
     if (row >= 86) return 0x252232;               // dark underside
-    if (row >= 74 && row <= 78 && dx < 7) return 0x94CED0;  // windscreen
-    if (row >= 82 && row <= 84 && dx >= 7) return 0xFFCA68;  // lamps at both sides
+    if (row >= 74 && row <= 78 && dx < CarInnerHalfWidth) return 0x94CED0;   // windscreen
+    if (row >= 82 && row <= 84 && dx >= CarInnerHalfWidth) return 0xFFCA68;  // lamps at both sides
     return 0xDE524E;                              // body
 }
 

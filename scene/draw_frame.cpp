@@ -2,9 +2,9 @@
 #include "scene/scene.h"
 
 #include "scene/car.h"
-#include "scene/pixel_walk.h"
+#include "scene/span_walk.h"
 
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
-    scene::PaintPixelByPixel(pixels, frame, scene::CarX());
+    scene::PaintBySpans(pixels, frame, scene::CarX());
 }

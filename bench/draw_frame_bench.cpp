@@ -1,0 +1,97 @@
+// DrawFrame from the built library against the per-pixel definition and
+// against memset of the same 46,080 bytes, side by side in one run. After the
+// table it prints the ratios of the medians.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scene/pixel_walk.h"
+#include "scene/scene.h"
+
+namespace {
+
+using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
+
+alignas(64) std::uint8_t frame_buffer[FrameBytes];
+
+DrawFrameFn LoadDrawFrame() {
+    void* module = dlopen(SCENE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, "cannot load %s: %s\n", SCENE_LIBRARY_PATH, dlerror());
+        std::exit(1);
+    }
+    return reinterpret_cast<DrawFrameFn>(dlsym(module, "DrawFrame"));
+}
+
+// A steady weave so the car moves across the road while frames advance.
+std::int32_t SteerFor(std::uint32_t frame) { return (frame / 32) % 2 == 0 ? 1 : -1; }
+
+void DrawFrameFromLibrary(benchmark::State& state) {
+    static const DrawFrameFn draw = LoadDrawFrame();
+    std::uint32_t frame = 0;
+    for (auto _ : state) {
+        draw(frame_buffer, frame, SteerFor(frame));
+        ++frame;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * FrameBytes);
+}
+
+void PixelByPixelDefinition(benchmark::State& state) {
+    std::uint32_t frame = 0;
+    std::int32_t carX = scene::CarStartColumn;
+    for (auto _ : state) {
+        carX = scene::SteeredColumn(carX, SteerFor(frame));
+        scene::PaintPixelByPixel(frame_buffer, frame, carX);
+        ++frame;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * FrameBytes);
+}
+
+void MemsetOfAFrame(benchmark::State& state) {
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(frame_buffer, value++, FrameBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * FrameBytes);
+}
+
+constexpr int Repetitions = 15;
+BENCHMARK(MemsetOfAFrame)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(DrawFrameFromLibrary)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PixelByPixelDefinition)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+
+// Prints the table as usual and keeps each benchmark's median time.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double memset_ns = reporter.medians["MemsetOfAFrame"];
+    if (memset_ns > 0) {
+        std::printf("\nmedian time / median memset of %d bytes:\n", FrameBytes);
+        for (const auto& [name, ns] : reporter.medians) std::printf("  %-24s %8.0f ns  %6.2fx\n", name.c_str(), ns, ns / memset_ns);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// A colour laid out for 16-byte stores. Pixels are 3 bytes and stores are 16,
+// so which channel a store begins with depends on where it lands: at[p] holds
+// the colour's bytes as they lie from a frame offset that is p modulo 3.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "scene/rgb.h"
+
+namespace scene {
+
+struct Paint {
+    __m128i at[3];
+};
+
+inline Paint PaintOf(Rgb color) {
+    // The three rotations of the pixel as bytes in memory order: R G B, G B R, B R G.
+    const std::uint64_t rgb = (color >> 16 & 0xFFu) | (color & 0xFF00u) | (color & 0xFFu) << 16;
+    const std::uint64_t gbr = rgb >> 8 | (rgb & 0xFFu) << 16;
+    const std::uint64_t brg = rgb >> 16 | (rgb & 0xFFFFu) << 8;
+    // Multiplying by this repeats a 3-byte group every 3 bytes across 8 bytes.
+    constexpr std::uint64_t spread = 0x0001000001000001u;
+    const __m128i from_r = _mm_cvtsi64_si128(static_cast<long long>(rgb * spread));
+    const __m128i from_g = _mm_cvtsi64_si128(static_cast<long long>(gbr * spread));
+    const __m128i from_b = _mm_cvtsi64_si128(static_cast<long long>(brg * spread));
+    // Byte 8 of a store is 2 channels on (8 = 2 mod 3).
+    return {{_mm_unpacklo_epi64(from_r, from_b), _mm_unpacklo_epi64(from_g, from_r),
+             _mm_unpacklo_epi64(from_b, from_g)}};
+}
+
+}  // namespace scene
