@@ -1,6 +1,7 @@
 // A colour laid out for 16-byte stores. Pixels are 3 bytes and stores are 16,
 // so which channel a store begins with depends on where it lands: at[p] holds
 // the colour's bytes as they lie from a frame offset that is p modulo 3.
+// Sixteen pixels (48 bytes) take exactly the three stores at[0], at[1], at[2].
 #pragma once
 
 #include <emmintrin.h>

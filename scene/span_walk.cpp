@@ -1,7 +1,7 @@
-// Rows as spans. The sky and ground rows list where their colour changes,
-// left to right, using the bands' own geometry; the car is laid over the
+// Rows as spans. Each sky and ground row lists where its colour changes, left
+// to right, using the bands' own geometry, and the car is laid over the
 // ground rows it covers. The exhaustive tests hold this to the per-pixel
-// definition for every reachable state.
+// definition in every reachable state.
 #include "scene/span_walk.h"
 
 #include "scene/car.h"
@@ -13,11 +13,6 @@
 namespace scene {
 namespace {
 
-constexpr std::uint32_t RowStart(std::int32_t row) { return static_cast<std::uint32_t>(3 * FrameWidth * row); }
-constexpr std::uint32_t PixelStart(std::int32_t row, std::int32_t column) {
-    return static_cast<std::uint32_t>(3 * (FrameWidth * row + column));
-}
-
 // The first sky row that any skyline block reaches; rows above have none.
 constexpr std::int32_t FirstSkylineRow = [] {
     std::int32_t tallest = 0;
@@ -26,81 +21,11 @@ constexpr std::int32_t FirstSkylineRow = [] {
     }
     return HorizonRow - 1 - tallest;
 }();
-
-// Each gradient row differs from the one above by the same amount in every
-// channel, without carries between channels, so its Paint is the previous
-// one's plus a constant step, byte by byte.
-constexpr Rgb ChannelStep(int shift) {
-    return ((GradientColor(1) >> shift) - (GradientColor(0) >> shift)) & 0xFFu;
-}
-constexpr Rgb GradientStep = ChannelStep(16) << 16 | ChannelStep(8) << 8 | ChannelStep(0);
-constexpr bool GradientStepsByteWise() {
-    for (std::int32_t row = 0; row < HorizonRow; ++row) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const Rgb stepped = ((GradientColor(0) >> shift) + static_cast<Rgb>(row) * (GradientStep >> shift)) & 0xFFu;
-            if (stepped != ((GradientColor(row) >> shift) & 0xFFu)) return false;
-        }
-    }
-    return true;
-}
-static_assert(GradientStepsByteWise());
 static_assert(CarTopRow >= HorizonRow, "the car is only ever over the ground");
 
-Paint Stepped(const Paint& paint, const Paint& step) {
-    Paint stepped;
-    for (int phase = 0; phase < 3; ++phase) stepped.at[phase] = _mm_add_epi8(paint.at[phase], step.at[phase]);
-    return stepped;
-}
-
-// The writer holds on to a Paint until its span ends, which may be in the
-// next row, so every Paint lives as long as the whole frame.
-struct SkyPaints {
-    Paint gradient[2];  // this row's and the row above's, alternately
-    Paint gradient_step = PaintOf(GradientStep);
+struct FramePaints {
     Paint sun = PaintOf(SunColor);
     Paint skyline = PaintOf(SkylineColor);
-};
-
-void PaintSky(SpanWriter& out, SkyPaints& paints) {
-    const Paint& sun = paints.sun;
-    const Paint& skyline = paints.skyline;
-    paints.gradient[0] = PaintOf(GradientColor(0));
-    std::int32_t sun_half_width = -1;  // none in this row
-    for (std::int32_t row = 0; row < HorizonRow; ++row) {
-        Paint& gradient = paints.gradient[row % 2];
-        if (row > 0) gradient = Stepped(paints.gradient[(row - 1) % 2], paints.gradient_step);
-        // The disc's width changes little from row to row: widen or narrow it.
-        while (InSunDisc(row, SunCentreColumn + sun_half_width + 1)) ++sun_half_width;
-        while (sun_half_width >= 0 && !InSunDisc(row, SunCentreColumn + sun_half_width)) --sun_half_width;
-        const bool sun_shows = sun_half_width >= 0 && !IsSunGapRow(row);
-        const std::int32_t sun_first = SunCentreColumn - sun_half_width;
-        const std::int32_t sun_end = SunCentreColumn + sun_half_width + 1;
-
-        if (row < FirstSkylineRow) {
-            if (sun_shows) {
-                out.Fill(PixelStart(row, sun_first), gradient);
-                out.Fill(PixelStart(row, sun_end), sun);
-            }
-            out.Fill(RowStart(row + 1), gradient);
-            continue;
-        }
-        // Skyline blocks stand in front of the sun; elsewhere the sun is over the gradient.
-        for (std::int32_t block = 0; block < FrameWidth; block += SkylineBlockWidth) {
-            const std::int32_t block_end = block + SkylineBlockWidth < FrameWidth ? block + SkylineBlockWidth : FrameWidth;
-            if (InSkyline(row, block)) {
-                out.Fill(PixelStart(row, block_end), skyline);
-            } else if (sun_shows && sun_first < block_end && sun_end > block) {
-                if (sun_first > block) out.Fill(PixelStart(row, sun_first), gradient);
-                out.Fill(PixelStart(row, sun_end < block_end ? sun_end : block_end), sun);
-                if (sun_end < block_end) out.Fill(PixelStart(row, block_end), gradient);
-            } else {
-                out.Fill(PixelStart(row, block_end), gradient);
-            }
-        }
-    }
-}
-
-struct GroundPaints {
     Paint grass = PaintOf(GrassColor);
     Paint road = PaintOf(RoadColor);
     Paint centre_line = PaintOf(CentreLineColor);
@@ -108,106 +33,114 @@ struct GroundPaints {
     Paint dark_kerb = PaintOf(DarkKerbColor);
 };
 
-// One ground row, left to right; the grass beyond the right kerb is left open
-// and carries on into the next row.
-template <typename Out>
-void PaintGroundRow(Out& out, const GroundPaints& paints, std::int32_t row, std::uint32_t frame) {
-    const bool light = InLightBand(row, frame);
-    const Paint& kerb = light ? paints.light_kerb : paints.dark_kerb;
-    const Paint& centre = CentreColor(light) == CentreLineColor ? paints.centre_line : paints.road;
-    out.Fill(PixelStart(row, RoadCentreColumn - KerbHalfWidth(row)), paints.grass);
-    out.Fill(PixelStart(row, RoadCentreColumn - RoadHalfWidth(row)), kerb);
-    out.Fill(PixelStart(row, RoadCentreColumn - CentreLineHalfWidth(row)), paints.road);
-    out.Fill(PixelStart(row, RoadCentreColumn + CentreLineHalfWidth(row) + 1), centre);
-    out.Fill(PixelStart(row, RoadCentreColumn + RoadHalfWidth(row) + 1), paints.road);
-    out.Fill(PixelStart(row, RoadCentreColumn + KerbHalfWidth(row) + 1), kerb);
-    out.Fill(RowStart(row + 1), paints.grass);
+// The sun's extent in one row, found by widening or narrowing the previous
+// row's: the disc's width changes little from row to row.
+struct SunRow {
+    std::int32_t half_width = -1;  // -1: the disc misses this row
+    bool shows = false;            // in the disc, and not a gap row
+
+    void Advance(std::int32_t row) {
+        while (InSunDisc(row, SunCentreColumn + half_width + 1)) ++half_width;
+        while (half_width >= 0 && !InSunDisc(row, SunCentreColumn + half_width)) --half_width;
+        shows = half_width >= 0 && !IsSunGapRow(row);
+    }
+    std::int32_t First() const { return SunCentreColumn - half_width; }
+    std::int32_t End() const { return SunCentreColumn + half_width + 1; }
+};
+
+void SkyRow(RowSpans& spans, std::int32_t row, const Paint& gradient, const SunRow& sun, const FramePaints& paints) {
+    if (row < FirstSkylineRow) {
+        if (sun.shows) {
+            spans.Add(sun.First(), gradient);
+            spans.Add(sun.End(), paints.sun);
+        }
+        spans.Add(FrameWidth, gradient);
+        return;
+    }
+    // Skyline blocks stand in front of the sun; elsewhere the sun is over the gradient.
+    for (std::int32_t block_index = 0; block_index * SkylineBlockWidth < FrameWidth; ++block_index) {
+        const std::int32_t block = block_index * SkylineBlockWidth;
+        const std::int32_t block_end = block + SkylineBlockWidth < FrameWidth ? block + SkylineBlockWidth : FrameWidth;
+        if (InSkyline(row, block)) {
+            spans.Add(block_end, paints.skyline);
+        } else if (sun.shows && sun.First() < block_end && sun.End() > block) {
+            if (sun.First() > block) spans.Add(sun.First(), gradient);
+            spans.Add(sun.End() < block_end ? sun.End() : block_end, paints.sun);
+            if (sun.End() < block_end) spans.Add(block_end, gradient);
+        } else {
+            spans.Add(block_end, gradient);
+        }
+    }
 }
 
-// Lays the car's spans over one row: background spans pass through up to the
-// car, the car's own spans follow, and the background resumes after it.
-class CarOverRow {
-public:
-    CarOverRow(SpanWriter& out, std::int32_t row, std::int32_t carX, const Paint& middle, const Paint& sides)
-        : out_(out), row_(row), carX_(carX), middle_(middle), sides_(sides),
-          half_width_(CarHalfWidthLimit(row) - 1),
-          start_(PixelStart(row, carX - half_width_)), end_(PixelStart(row, carX + half_width_ + 1)) {}
-
-    void Fill(std::uint32_t end, const Paint& paint) {
-        if (!car_drawn_) {
-            if (end <= start_) return out_.Fill(end, paint);
-            if (out_.At() < start_) out_.Fill(start_, paint);
-            DrawCar();
-        }
-        if (end > end_) out_.Fill(end, paint);
+void GroundRow(RowSpans& spans, std::int32_t row, std::uint32_t frame, const FramePaints& paints) {
+    const bool light = InLightBand(row, frame);
+    const Paint& kerb = light ? paints.light_kerb : paints.dark_kerb;
+    spans.Add(RoadCentreColumn - KerbHalfWidth(row), paints.grass);
+    spans.Add(RoadCentreColumn - RoadHalfWidth(row), kerb);
+    if (CentreColor(light) == CentreLineColor) {
+        spans.Add(RoadCentreColumn - CentreLineHalfWidth(row), paints.road);
+        spans.Add(RoadCentreColumn + CentreLineHalfWidth(row) + 1, paints.centre_line);
     }
+    spans.Add(RoadCentreColumn + RoadHalfWidth(row) + 1, paints.road);
+    spans.Add(RoadCentreColumn + KerbHalfWidth(row) + 1, kerb);
+    spans.Add(FrameWidth, paints.grass);
+}
 
-private:
-    void DrawCar() {
-        car_drawn_ = true;
-        const std::int32_t middle_half_width = CarInnerHalfWidth - 1;
-        if (half_width_ > middle_half_width) out_.Fill(PixelStart(row_, carX_ - middle_half_width), sides_);
-        out_.Fill(PixelStart(row_, carX_ + middle_half_width + 1), middle_);
-        if (half_width_ > middle_half_width) out_.Fill(end_, sides_);
-    }
-
-    SpanWriter& out_;
-    std::int32_t row_;
-    std::int32_t carX_;
-    const Paint& middle_;
-    const Paint& sides_;
-    std::int32_t half_width_;
-    std::uint32_t start_;
-    std::uint32_t end_;
-    bool car_drawn_ = false;
-};
-
-// Paints for the car's middle columns and its sides, by row; rebuilt only
-// when a row's colours differ from the row above. ForRow is called before a
-// row's first span, while the open span is the grass of the row above (the
-// car never reaches a row's end), so no open span uses them then.
-class CarPaints {
-public:
-    void ForRow(std::int32_t row) {
-        const Rgb middle = CarPaint(row, 0);
-        const Rgb sides = CarPaint(row, CarInnerHalfWidth);
-        if (middle != middle_color_) middle_ = PaintOf(middle_color_ = middle);
-        if (sides != sides_color_) sides_ = PaintOf(sides_color_ = sides);
-        same_ = middle == sides;
-    }
-    const Paint& Middle() const { return middle_; }
-    const Paint& Sides() const { return same_ ? middle_ : sides_; }  // one span where they match
-
-private:
-    Rgb middle_color_ = ~0u;
-    Rgb sides_color_ = ~0u;
-    Paint middle_{};
-    Paint sides_{};
-    bool same_ = false;
-};
-
-void PaintGround(SpanWriter& out, const GroundPaints& paints, CarPaints& car, std::uint32_t frame, std::int32_t carX) {
-    for (std::int32_t row = HorizonRow; row < FrameHeight; ++row) {
-        if (row < CarTopRow || row > CarBottomRow) {
-            PaintGroundRow(out, paints, row, frame);
-            continue;
-        }
-        car.ForRow(row);
-        CarOverRow with_car(out, row, carX, car.Middle(), car.Sides());
-        PaintGroundRow(with_car, paints, row, frame);
+// The ground row with the car over it: background spans up to the car, the
+// car's sides and middle, then the background again after it.
+void LayCarOver(const RowSpans& ground, RowSpans& spans, std::int32_t row, std::int32_t carX, const Paint& middle,
+                const Paint& sides) {
+    const std::int32_t start = carX - (CarHalfWidthLimit(row) - 1);
+    const std::int32_t end = carX + CarHalfWidthLimit(row);
+    const std::int32_t middle_start = carX - (CarInnerHalfWidth - 1);
+    const std::int32_t middle_end = carX + CarInnerHalfWidth;
+    int i = 0;
+    for (; ground.spans[i].end <= start; ++i) spans.spans[spans.count++] = ground.spans[i];
+    // The car never reaches the row's start, so some background lies before it.
+    spans.Add(start, *ground.spans[i].paint);
+    if (start < middle_start) spans.Add(middle_start, sides);
+    spans.Add(middle_end, middle);
+    if (middle_end < end) spans.Add(end, sides);
+    for (; i < ground.count; ++i) {
+        if (ground.spans[i].end > end) spans.spans[spans.count++] = ground.spans[i];
     }
 }
 
 }  // namespace
 
 void PaintBySpans(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) {
-    SkyPaints sky;
-    const GroundPaints ground;
-    CarPaints car;
-    SpanWriter out(pixels, sky.skyline);
-    PaintSky(out, sky);
-    PaintGround(out, ground, car, frame, carX);
-    out.Finish();
+    const FramePaints paints;
+    std::uint8_t* row_bytes = pixels;
+    constexpr std::int32_t RowBytes = 3 * FrameWidth;
+
+    SunRow sun;
+    for (std::int32_t row = 0; row < HorizonRow; ++row, row_bytes += RowBytes) {
+        const Paint gradient = PaintOf(GradientColor(row));
+        sun.Advance(row);
+        RowSpans spans;
+        SkyRow(spans, row, gradient, sun, paints);
+        WriteRow(row_bytes, spans);
+    }
+
+    Rgb middle_color = ~0u;
+    Rgb sides_color = ~0u;
+    Paint middle{};
+    Paint sides{};
+    for (std::int32_t row = HorizonRow; row < FrameHeight; ++row, row_bytes += RowBytes) {
+        RowSpans ground;
+        GroundRow(ground, row, frame, paints);
+        if (row < CarTopRow || row > CarBottomRow) {
+            WriteRow(row_bytes, ground);
+            continue;
+        }
+        // The car's colours change every few rows; its Paints only then.
+        if (CarPaint(row, 0) != middle_color) middle = PaintOf(middle_color = CarPaint(row, 0));
+        if (CarPaint(row, CarInnerHalfWidth) != sides_color) sides = PaintOf(sides_color = CarPaint(row, CarInnerHalfWidth));
+        RowSpans with_car;
+        LayCarOver(ground, with_car, row, carX, middle, sides_color == middle_color ? middle : sides);
+        WriteRow(row_bytes, with_car);
+    }
 }
 
 }  // namespace scene

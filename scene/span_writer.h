@@ -1,8 +1,10 @@
-// Writes a frame as a sequence of spans, each a run of one colour, with whole
+// Writes one row as a list of spans, each a run of one colour, with whole
 // 16-byte stores: every byte is written once, in increasing address order, and
-// nothing is ever read back. A store that straddles span boundaries is put
-// together in a register first. Neighbouring spans of the same Paint are
-// merged before anything is written.
+// nothing is ever read back.
+//
+// A row is written in units of 16 pixels: 48 bytes, three stores whose phases
+// are always 0, 1 and 2, since a row is 480 bytes. A unit that spans begin or
+// end inside is put together in three registers before it is stored.
 #pragma once
 
 #include <emmintrin.h>
@@ -10,83 +12,84 @@
 #include <cstdint>
 
 #include "scene/paint.h"
+#include "scene/scene.h"
 
 namespace scene {
 
-class SpanWriter {
-public:
-    SpanWriter(std::uint8_t* frame, const Paint& first) : frame_(frame), open_(&first) {}
-
-    // Bytes from the current position up to `end` (an offset into the frame,
-    // at a pixel boundary, beyond the current position) take `paint`.
-    void Fill(std::uint32_t end, const Paint& paint) {
-        if (&paint != open_) {
-            Write(open_end_, *open_);
-            open_ = &paint;
-        }
-        open_end_ = end;
-    }
-
-    // Current position: the first byte no span has covered yet.
-    std::uint32_t At() const { return open_end_; }
-
-    // Writes what is still open; the spans must have reached the frame's end.
-    void Finish() { Write(open_end_, *open_); }
-
-private:
-    void Write(std::uint32_t end, const Paint& paint) {
-        const __m128i first = paint.at[phase_];
-        const std::uint32_t taken = at_ - chunk_;  // bytes of the pending store already decided
-        pending_ = taken == 0 ? first : KeepFirstBytes(pending_, first, taken);
-        if (end < chunk_ + 16) {
-            at_ = end;
-            return;
-        }
-        Store(pending_);
-        FillWholeStores(end, paint);
-        pending_ = paint.at[phase_];
-        at_ = end;
-    }
-
-    // The first `count` bytes (1..15) of `kept`, the rest of `fill`.
-    static __m128i KeepFirstBytes(__m128i kept, __m128i fill, std::uint32_t count) {
-        const __m128i byte_index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i from_fill = _mm_cmpgt_epi8(byte_index, _mm_set1_epi8(static_cast<char>(count - 1)));
-        return _mm_or_si128(_mm_and_si128(from_fill, fill), _mm_andnot_si128(from_fill, kept));
-    }
-
-    void Store(__m128i bytes) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(frame_ + chunk_), bytes);
-        chunk_ += 16;
-        phase_ = phase_ == 2 ? 0 : phase_ + 1;  // 16 = 1 mod 3
-    }
-
-    // Every store that lies wholly before `end`, three at a time so the
-    // phases come round in registers.
-    void FillWholeStores(std::uint32_t end, const Paint& paint) {
-        std::uint32_t count = (end - chunk_) / 16;
-        const __m128i first = paint.at[phase_];
-        const __m128i second = paint.at[phase_ == 2 ? 0 : phase_ + 1];
-        const __m128i third = paint.at[phase_ == 0 ? 2 : phase_ - 1];
-        std::uint8_t* out = frame_ + chunk_;
-        chunk_ += 16 * count;
-        for (; count >= 3; count -= 3, out += 48) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), third);
-        }
-        if (count > 0) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
-        if (count > 1) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
-        phase_ = chunk_ % 3;
-    }
-
-    std::uint8_t* frame_;
-    const Paint* open_;           // the span not written yet
-    std::uint32_t open_end_ = 0;
-    std::uint32_t chunk_ = 0;  // offset of the pending store, a multiple of 16
-    std::uint32_t phase_ = 0;  // chunk_ modulo 3
-    std::uint32_t at_ = 0;     // chunk_ <= at_ < chunk_ + 16
-    __m128i pending_ = _mm_setzero_si128();
+struct Span {
+    std::int32_t end;  // column just past the span
+    const Paint* paint;
 };
+
+// One row's spans, left to right; the last one ends at the row's end.
+struct RowSpans {
+    static constexpr int Capacity = 24;  // a sky row needs at most 3 per skyline block
+    Span spans[Capacity];
+    int count = 0;
+
+    // Extends the last span instead when it has the same Paint.
+    void Add(std::int32_t end, const Paint& paint) {
+        if (count > 0 && spans[count - 1].paint == &paint) {
+            spans[count - 1].end = end;
+        } else {
+            spans[count++] = {end, &paint};
+        }
+    }
+};
+
+// Writes the row's 480 bytes at `row_bytes`. Kept out of line: everything it
+// works with is local, which keeps it in registers (its stores could alias any
+// memory, as far as the compiler knows).
+// `fill` where `mask` is set, `kept` elsewhere.
+inline __m128i TakeWhere(__m128i mask, __m128i kept, __m128i fill) {
+    return _mm_xor_si128(kept, _mm_and_si128(mask, _mm_xor_si128(kept, fill)));
+}
+
+[[gnu::noinline]] inline void WriteRow(std::uint8_t* row_bytes, const RowSpans& row) {
+    const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i sixteen = _mm_set1_epi8(16);
+    const __m128i thirty_two = _mm_set1_epi8(32);
+    const auto store = [](std::uint8_t* at, __m128i bytes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+    };
+    std::uint8_t* out = row_bytes;
+    std::int32_t unit_start = 0;  // column where the pending unit starts
+    std::int32_t start = 0;       // column where the next span starts
+    __m128i pending0 = _mm_setzero_si128();
+    __m128i pending1 = pending0;
+    __m128i pending2 = pending0;
+    for (const Span* span = row.spans; span != row.spans + row.count; ++span) {
+        const __m128i fill0 = span->paint->at[0];
+        const __m128i fill1 = span->paint->at[1];
+        const __m128i fill2 = span->paint->at[2];
+        if (start == unit_start) {
+            pending0 = fill0;
+            pending1 = fill1;
+            pending2 = fill2;
+        } else {
+            // Bytes from 3 * (start - unit_start) on take the new paint; byte
+            // b of the unit is byte b % 16 of store b / 16. Masks for all three
+            // stores, rather than a branch on which store the boundary is in:
+            // boundaries land anywhere, and mispredicted branches cost more.
+            const __m128i last_kept = _mm_set1_epi8(static_cast<char>(3 * (start - unit_start) - 1));
+            pending0 = TakeWhere(_mm_cmpgt_epi8(place, last_kept), pending0, fill0);
+            pending1 = TakeWhere(_mm_cmpgt_epi8(_mm_add_epi8(place, sixteen), last_kept), pending1, fill1);
+            pending2 = TakeWhere(_mm_cmpgt_epi8(_mm_add_epi8(place, thirty_two), last_kept), pending2, fill2);
+        }
+        start = span->end;
+        if (start < unit_start + 16) continue;  // ends inside the pending unit
+        store(out, pending0);
+        store(out + 16, pending1);
+        store(out + 32, pending2);
+        for (out += 48, unit_start += 16; start >= unit_start + 16; out += 48, unit_start += 16) {
+            store(out, fill0);
+            store(out + 16, fill1);
+            store(out + 32, fill2);
+        }
+        pending0 = fill0;
+        pending1 = fill1;
+        pending2 = fill2;
+    }
+}
 
 }  // namespace scene
