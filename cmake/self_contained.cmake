@@ -4,5 +4,5 @@
 add_library(scene_self_contained INTERFACE)
 target_compile_options(scene_self_contained INTERFACE
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -fno-stack-protector -fno-tree-loop-distribute-patterns
-  $<$<CXX_COMPILER_ID:GNU>:-fno-builtin>)
+  -fno-stack-protector
+  $<$<CXX_COMPILER_ID:GNU>:-fno-tree-loop-distribute-patterns -fno-builtin>)
