@@ -27,9 +27,20 @@ struct GifCommand {
     int fps = 30;
 };
 
+struct PlayCommand {
+    int fps = 30;
+};
+
+struct WindowCommand {
+    int fps = 30;
+    int scale = 4;
+};
+
 // Each runs on a freshly loaded module, so the same arguments give the same bytes.
 void RunPng(const std::string& module_path, const PngCommand& command);
 void RunGif(const std::string& module_path, const GifCommand& command);
 void RunRaw(const std::string& module_path, const Recording& recording);
+void RunPlay(const std::string& module_path, const PlayCommand& command);
+void RunWindow(const std::string& module_path, const WindowCommand& command);
 
 }  // namespace drive

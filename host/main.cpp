@@ -49,6 +49,18 @@ int Main(int argc, char** argv) {
     CLI::App* raw_app = app.add_subcommand("raw", "Write frames as raw 24-bit RGB to standard output");
     AddRecordingOptions(*raw_app, raw);
 
+    drive::PlayCommand play;
+    CLI::App* play_app = app.add_subcommand(
+        "play", "Drive in the terminal (160x48 cells, 24-bit colour): left/right or a/d steer, q or Esc quits");
+    play_app->add_option("--fps", play.fps, "Frames per second")->check(CLI::Range(1, 120))->capture_default_str();
+
+    drive::WindowCommand window;
+    CLI::App* window_app = app.add_subcommand(
+        "window", "Drive in a window: left/right or a/d steer, F12 saves the frame as a PNG, Esc quits");
+    window_app->add_option("--fps", window.fps, "Frames per second")->check(CLI::Range(1, 240))->capture_default_str();
+    window_app->add_option("--scale", window.scale, "Initial window size in frame pixels")
+        ->check(CLI::Range(1, drive::MaxScale))->capture_default_str();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -64,6 +76,8 @@ int Main(int argc, char** argv) {
     if (*png_app) drive::RunPng(module_path, png);
     if (*gif_app) drive::RunGif(module_path, gif);
     if (*raw_app) drive::RunRaw(module_path, raw);
+    if (*play_app) drive::RunPlay(module_path, play);
+    if (*window_app) drive::RunWindow(module_path, window);
     return 0;
 }
 

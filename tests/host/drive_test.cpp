@@ -203,6 +203,7 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         {{"gif", "OUT", "--steer", "99999999999"}, "outside the 32-bit range"},
         {{"raw", "--frames", "2"}, "standard output is closed", Stdout::Closed},
         {{"png"}, "FILE is required"},
+        {{"play"}, "play needs a terminal on standard input and output"},
         {{"fly"}, "subcommand"},
     };
     for (const BadInput& c : cases) {
@@ -220,6 +221,14 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         EXPECT_EQ(result.err.rfind("drive: ", 0), 0u) << result.err;
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"plain-file"}) << c.message;
     }
+}
+
+TEST_F(DriveTest, WindowWithoutADisplayFailsWithOneLine) {
+    const ProgramResult result = RunProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                             "SDL_VIDEODRIVER=x11", DRIVE_PATH, "window"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("drive: no display available", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
 }  // namespace
