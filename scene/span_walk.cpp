@@ -23,6 +23,29 @@ constexpr std::int32_t FirstSkylineRow = [] {
 }();
 static_assert(CarTopRow >= HorizonRow, "the car is only ever over the ground");
 
+// Each gradient row differs from the one above by the same amount in every
+// channel, without carries between channels, so its Paint is the previous
+// one's plus a constant step, byte by byte.
+constexpr Rgb ChannelStep(int shift) {
+    return ((GradientColor(1) >> shift) - (GradientColor(0) >> shift)) & 0xFFu;
+}
+constexpr Rgb GradientStep = ChannelStep(16) << 16 | ChannelStep(8) << 8 | ChannelStep(0);
+constexpr bool GradientStepsByteWise() {
+    for (std::int32_t row = 0; row < HorizonRow; ++row) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const Rgb stepped = ((GradientColor(0) >> shift) + static_cast<Rgb>(row) * (GradientStep >> shift)) & 0xFFu;
+            if (stepped != ((GradientColor(row) >> shift) & 0xFFu)) return false;
+        }
+    }
+    return true;
+}
+static_assert(GradientStepsByteWise());
+
+Paint Stepped(const Paint& paint, const Paint& step) {
+    return {{_mm_add_epi8(paint.at[0], step.at[0]), _mm_add_epi8(paint.at[1], step.at[1]),
+             _mm_add_epi8(paint.at[2], step.at[2])}};
+}
+
 struct FramePaints {
     Paint sun = PaintOf(SunColor);
     Paint skyline = PaintOf(SkylineColor);
@@ -61,7 +84,7 @@ void SkyRow(RowSpans& spans, std::int32_t row, const Paint& gradient, const SunR
     for (std::int32_t block_index = 0; block_index * SkylineBlockWidth < FrameWidth; ++block_index) {
         const std::int32_t block = block_index * SkylineBlockWidth;
         const std::int32_t block_end = block + SkylineBlockWidth < FrameWidth ? block + SkylineBlockWidth : FrameWidth;
-        if (InSkyline(row, block)) {
+        if (row >= HorizonRow - 1 - SkylineHeight(block_index * SkylineBlockWidth)) {  // InSkyline, per block
             spans.Add(block_end, paints.skyline);
         } else if (sun.shows && sun.First() < block_end && sun.End() > block) {
             if (sun.First() > block) spans.Add(sun.First(), gradient);
@@ -115,8 +138,9 @@ void PaintBySpans(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) 
     constexpr std::int32_t RowBytes = 3 * FrameWidth;
 
     SunRow sun;
-    for (std::int32_t row = 0; row < HorizonRow; ++row, row_bytes += RowBytes) {
-        const Paint gradient = PaintOf(GradientColor(row));
+    const Paint gradient_step = PaintOf(GradientStep);
+    Paint gradient = PaintOf(GradientColor(0));
+    for (std::int32_t row = 0; row < HorizonRow; ++row, row_bytes += RowBytes, gradient = Stepped(gradient, gradient_step)) {
         sun.Advance(row);
         RowSpans spans;
         SkyRow(spans, row, gradient, sun, paints);

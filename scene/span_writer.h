@@ -58,7 +58,8 @@ inline __m128i TakeWhere(__m128i mask, __m128i kept, __m128i fill) {
     __m128i pending0 = _mm_setzero_si128();
     __m128i pending1 = pending0;
     __m128i pending2 = pending0;
-    for (const Span* span = row.spans; span != row.spans + row.count; ++span) {
+    const Span* const last = row.spans + row.count;  // read once: the stores below could alias `row`
+    for (const Span* span = row.spans; span != last; ++span) {
         const __m128i fill0 = span->paint->at[0];
         const __m128i fill1 = span->paint->at[1];
         const __m128i fill2 = span->paint->at[2];
@@ -81,11 +82,15 @@ inline __m128i TakeWhere(__m128i mask, __m128i kept, __m128i fill) {
         store(out, pending0);
         store(out + 16, pending1);
         store(out + 32, pending2);
-        for (out += 48, unit_start += 16; start >= unit_start + 16; out += 48, unit_start += 16) {
+        // Units wholly inside the span, then the one it ends in (or the next).
+        const std::int32_t end_unit_start = start & ~15;
+        std::uint8_t* const end_out = row_bytes + 3 * end_unit_start;
+        for (out += 48; out != end_out; out += 48) {
             store(out, fill0);
             store(out + 16, fill1);
             store(out + 32, fill2);
         }
+        unit_start = end_unit_start;
         pending0 = fill0;
         pending1 = fill1;
         pending2 = fill2;
