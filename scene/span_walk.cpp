@@ -84,7 +84,7 @@ void SkyRow(RowSpans& spans, std::int32_t row, const Paint& gradient, const SunR
     for (std::int32_t block_index = 0; block_index * SkylineBlockWidth < FrameWidth; ++block_index) {
         const std::int32_t block = block_index * SkylineBlockWidth;
         const std::int32_t block_end = block + SkylineBlockWidth < FrameWidth ? block + SkylineBlockWidth : FrameWidth;
-        if (row >= HorizonRow - 1 - SkylineHeight(block_index * SkylineBlockWidth)) {  // InSkyline, per block
+        if (InSkyline(row, block)) {
             spans.Add(block_end, paints.skyline);
         } else if (sun.shows && sun.First() < block_end && sun.End() > block) {
             if (sun.First() > block) spans.Add(sun.First(), gradient);
