@@ -14,7 +14,7 @@ ensure_packages() {
 }
 
 # What building the Linux library, its tests and the host program needs.
-native_packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libbenchmark-dev valgrind
+native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev)
 
 # What cross-building the Windows image and testing it under Wine needs.
