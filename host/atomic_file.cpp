@@ -39,8 +39,6 @@ AtomicFile::~AtomicFile() {
     std::remove(temporary_.c_str());
 }
 
-int AtomicFile::Descriptor() const { return fileno(stream_); }
-
 void AtomicFile::Commit() {
     if (stream_ != nullptr) {
         const bool written = std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;

@@ -16,9 +16,6 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     std::FILE* Stream() const { return stream_; }
-    int Descriptor() const;
-    // Hands the descriptor to a library that closes it itself.
-    void ReleaseDescriptor() { stream_ = nullptr; }
 
     // Flushes, closes and renames into place. Throws Failure on any error.
     void Commit();
