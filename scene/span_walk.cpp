@@ -71,13 +71,38 @@ struct SunRow {
     std::int32_t End() const { return SunCentreColumn + half_width + 1; }
 };
 
-void SkyRow(RowSpans& spans, std::int32_t row, const Paint& gradient, const SunRow& sun, const FramePaints& paints) {
+// Spans whose neighbours may share their Paint (the sky's blocks) are joined
+// before they reach the writer.
+class JoiningRow {
+public:
+    SCENE_ALWAYS_INLINE explicit JoiningRow(std::uint8_t* row_bytes) : out_(row_bytes) {}
+    SCENE_ALWAYS_INLINE void Span(std::int32_t end, const Paint& paint) {
+        if (&paint != open_) {
+            if (open_ != nullptr) out_.Span(open_end_, *open_);
+            open_ = &paint;
+        }
+        open_end_ = end;
+    }
+    SCENE_ALWAYS_INLINE void Finish() { out_.Span(open_end_, *open_); }
+
+private:
+    RowWriter out_;
+    const Paint* open_ = nullptr;
+    std::int32_t open_end_ = 0;
+};
+
+// Each row is drawn by a function of its own, so that the writer's state
+// stays in registers.
+[[gnu::noinline]] void PaintSkyRow(std::uint8_t* row_bytes, std::int32_t row, const Paint& gradient, const SunRow& sun,
+                                   const FramePaints& paints) {
+    JoiningRow spans(row_bytes);
     if (row < FirstSkylineRow) {
         if (sun.shows) {
-            spans.Add(sun.First(), gradient);
-            spans.Add(sun.End(), paints.sun);
+            spans.Span(sun.First(), gradient);
+            spans.Span(sun.End(), paints.sun);
         }
-        spans.Add(FrameWidth, gradient);
+        spans.Span(FrameWidth, gradient);
+        spans.Finish();
         return;
     }
     // Skyline blocks stand in front of the sun; elsewhere the sun is over the gradient.
@@ -85,49 +110,80 @@ void SkyRow(RowSpans& spans, std::int32_t row, const Paint& gradient, const SunR
         const std::int32_t block = block_index * SkylineBlockWidth;
         const std::int32_t block_end = block + SkylineBlockWidth < FrameWidth ? block + SkylineBlockWidth : FrameWidth;
         if (InSkyline(row, block)) {
-            spans.Add(block_end, paints.skyline);
+            spans.Span(block_end, paints.skyline);
         } else if (sun.shows && sun.First() < block_end && sun.End() > block) {
-            if (sun.First() > block) spans.Add(sun.First(), gradient);
-            spans.Add(sun.End() < block_end ? sun.End() : block_end, paints.sun);
-            if (sun.End() < block_end) spans.Add(block_end, gradient);
+            if (sun.First() > block) spans.Span(sun.First(), gradient);
+            spans.Span(sun.End() < block_end ? sun.End() : block_end, paints.sun);
+            if (sun.End() < block_end) spans.Span(block_end, gradient);
         } else {
-            spans.Add(block_end, gradient);
+            spans.Span(block_end, gradient);
         }
     }
+    spans.Finish();
 }
 
-void GroundRow(RowSpans& spans, std::int32_t row, std::uint32_t frame, const FramePaints& paints) {
+// One ground row's spans, left to right.
+template <typename Out>
+SCENE_ALWAYS_INLINE void GroundSpans(Out& out, std::int32_t row, std::uint32_t frame, const FramePaints& paints) {
     const bool light = InLightBand(row, frame);
     const Paint& kerb = light ? paints.light_kerb : paints.dark_kerb;
-    spans.Add(RoadCentreColumn - KerbHalfWidth(row), paints.grass);
-    spans.Add(RoadCentreColumn - RoadHalfWidth(row), kerb);
+    out.Span(RoadCentreColumn - KerbHalfWidth(row), paints.grass);
+    out.Span(RoadCentreColumn - RoadHalfWidth(row), kerb);
     if (CentreColor(light) == CentreLineColor) {
-        spans.Add(RoadCentreColumn - CentreLineHalfWidth(row), paints.road);
-        spans.Add(RoadCentreColumn + CentreLineHalfWidth(row) + 1, paints.centre_line);
+        out.Span(RoadCentreColumn - CentreLineHalfWidth(row), paints.road);
+        out.Span(RoadCentreColumn + CentreLineHalfWidth(row) + 1, paints.centre_line);
     }
-    spans.Add(RoadCentreColumn + RoadHalfWidth(row) + 1, paints.road);
-    spans.Add(RoadCentreColumn + KerbHalfWidth(row) + 1, kerb);
-    spans.Add(FrameWidth, paints.grass);
+    out.Span(RoadCentreColumn + RoadHalfWidth(row) + 1, paints.road);
+    out.Span(RoadCentreColumn + KerbHalfWidth(row) + 1, kerb);
+    out.Span(FrameWidth, paints.grass);
 }
 
-// The ground row with the car over it: background spans up to the car, the
-// car's sides and middle, then the background again after it.
-void LayCarOver(const RowSpans& ground, RowSpans& spans, std::int32_t row, std::int32_t carX, const Paint& middle,
-                const Paint& sides) {
-    const std::int32_t start = carX - (CarHalfWidthLimit(row) - 1);
-    const std::int32_t end = carX + CarHalfWidthLimit(row);
-    const std::int32_t middle_start = carX - (CarInnerHalfWidth - 1);
-    const std::int32_t middle_end = carX + CarInnerHalfWidth;
-    int i = 0;
-    for (; ground.spans[i].end <= start; ++i) spans.spans[spans.count++] = ground.spans[i];
-    // The car never reaches the row's start, so some background lies before it.
-    spans.Add(start, *ground.spans[i].paint);
-    if (start < middle_start) spans.Add(middle_start, sides);
-    spans.Add(middle_end, middle);
-    if (middle_end < end) spans.Add(end, sides);
-    for (; i < ground.count; ++i) {
-        if (ground.spans[i].end > end) spans.spans[spans.count++] = ground.spans[i];
+[[gnu::noinline]] void PaintGroundRow(std::uint8_t* row_bytes, std::int32_t row, std::uint32_t frame,
+                                      const FramePaints& paints) {
+    RowWriter out(row_bytes);
+    GroundSpans(out, row, frame, paints);
+}
+
+// Lays the car over a ground row: background spans pass through up to the
+// car, the car's sides and middle follow, and the background resumes after it.
+class CarOverRow {
+public:
+    SCENE_ALWAYS_INLINE CarOverRow(RowWriter& out, std::int32_t row, std::int32_t carX, const Paint& middle,
+                                   const Paint& sides)
+        : out_(out),
+          start_(carX - (CarHalfWidthLimit(row) - 1)),
+          middle_start_(carX - (CarInnerHalfWidth - 1)),
+          middle_end_(carX + CarInnerHalfWidth),
+          end_(carX + CarHalfWidthLimit(row)),
+          middle_(middle),
+          sides_(sides) {}
+
+    SCENE_ALWAYS_INLINE void Span(std::int32_t end, const Paint& paint) {
+        if (!car_drawn_) {
+            if (end <= start_) return out_.Span(end, paint);
+            // The car never reaches the row's start, so some background lies before it.
+            if (out_.At() < start_) out_.Span(start_, paint);
+            if (start_ < middle_start_) out_.Span(middle_start_, sides_);
+            out_.Span(middle_end_, middle_);
+            if (middle_end_ < end_) out_.Span(end_, sides_);
+            car_drawn_ = true;
+        }
+        if (end > end_) out_.Span(end, paint);
     }
+
+private:
+    RowWriter& out_;
+    std::int32_t start_, middle_start_, middle_end_, end_;
+    const Paint& middle_;
+    const Paint& sides_;
+    bool car_drawn_ = false;
+};
+
+[[gnu::noinline]] void PaintCarRow(std::uint8_t* row_bytes, std::int32_t row, std::uint32_t frame, std::int32_t carX,
+                                   const FramePaints& paints, const Paint& middle, const Paint& sides) {
+    RowWriter out(row_bytes);
+    CarOverRow with_car(out, row, carX, middle, sides);
+    GroundSpans(with_car, row, frame, paints);
 }
 
 }  // namespace
@@ -142,9 +198,7 @@ void PaintBySpans(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) 
     Paint gradient = PaintOf(GradientColor(0));
     for (std::int32_t row = 0; row < HorizonRow; ++row, row_bytes += RowBytes, gradient = Stepped(gradient, gradient_step)) {
         sun.Advance(row);
-        RowSpans spans;
-        SkyRow(spans, row, gradient, sun, paints);
-        WriteRow(row_bytes, spans);
+        PaintSkyRow(row_bytes, row, gradient, sun, paints);
     }
 
     Rgb middle_color = ~0u;
@@ -152,18 +206,14 @@ void PaintBySpans(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) 
     Paint middle{};
     Paint sides{};
     for (std::int32_t row = HorizonRow; row < FrameHeight; ++row, row_bytes += RowBytes) {
-        RowSpans ground;
-        GroundRow(ground, row, frame, paints);
         if (row < CarTopRow || row > CarBottomRow) {
-            WriteRow(row_bytes, ground);
+            PaintGroundRow(row_bytes, row, frame, paints);
             continue;
         }
         // The car's colours change every few rows; its Paints only then.
         if (CarPaint(row, 0) != middle_color) middle = PaintOf(middle_color = CarPaint(row, 0));
         if (CarPaint(row, CarInnerHalfWidth) != sides_color) sides = PaintOf(sides_color = CarPaint(row, CarInnerHalfWidth));
-        RowSpans with_car;
-        LayCarOver(ground, with_car, row, carX, middle, sides_color == middle_color ? middle : sides);
-        WriteRow(row_bytes, with_car);
+        PaintCarRow(row_bytes, row, frame, carX, paints, middle, sides_color == middle_color ? middle : sides);
     }
 }
 
