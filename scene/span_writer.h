@@ -40,7 +40,9 @@ public:
             // stores, rather than a branch on which store the boundary is in:
             // boundaries land anywhere, and mispredicted branches cost more.
             const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m128i last_kept = _mm_set1_epi8(static_cast<char>(3 * (start_ - unit_start_) - 1));
+            // (The byte spread to all 16 by a multiply: one instruction fewer than set1_epi8.)
+            const auto last_kept_byte = static_cast<std::uint32_t>(3 * (start_ - unit_start_) - 1);
+            const __m128i last_kept = _mm_set1_epi32(static_cast<int>(last_kept_byte * 0x01010101u));
             pending0_ = TakeWhere(_mm_cmpgt_epi8(place, last_kept), pending0_, fill0);
             pending1_ = TakeWhere(_mm_cmpgt_epi8(_mm_add_epi8(place, _mm_set1_epi8(16)), last_kept), pending1_, fill1);
             pending2_ = TakeWhere(_mm_cmpgt_epi8(_mm_add_epi8(place, _mm_set1_epi8(32)), last_kept), pending2_, fill2);
@@ -53,11 +55,12 @@ public:
         // Units wholly inside the span, then the one it ends in (or the next).
         unit_start_ = end & ~15;
         std::uint8_t* const end_out = row_ + 3 * unit_start_;
-        for (out_ += 48; out_ != end_out; out_ += 48) {
-            Store(out_, fill0);
-            Store(out_ + 16, fill1);
-            Store(out_ + 32, fill2);
+        for (std::uint8_t* unit = out_ + 48; unit != end_out; unit += 48) {
+            Store(unit, fill0);
+            Store(unit + 16, fill1);
+            Store(unit + 32, fill2);
         }
+        out_ = end_out;
         pending0_ = fill0;
         pending1_ = fill1;
         pending2_ = fill2;
