@@ -1,10 +1,11 @@
 // The exported entry: steer, then paint the whole frame.
 #include "scene/scene.h"
 
+#include "scene/band_rows.h"
 #include "scene/car.h"
-#include "scene/span_walk.h"
 
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
-    scene::PaintBySpans(pixels, frame, scene::CarX());
+    scene::PaintSkyRows(pixels);
+    scene::PaintGroundRows(pixels, frame, scene::CarX());
 }

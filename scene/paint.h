@@ -31,4 +31,12 @@ inline Paint PaintOf(Rgb color) {
              _mm_unpacklo_epi64(from_b, from_g)}};
 }
 
+// Hides a Paint's value from the optimiser. Colours are then laid out and
+// blended on every call, as the picture is computed, instead of being folded
+// into constants that would amount to a stored copy of the picture.
+inline Paint MadeAtRunTime(Paint paint) {
+    asm("" : "+x"(paint.at[0]), "+x"(paint.at[1]), "+x"(paint.at[2]));
+    return paint;
+}
+
 }  // namespace scene

@@ -1,0 +1,164 @@
+// The car laid over the ground rows. Its shape in each row is worked out at
+// compile time from CarColor; where it lies is known only on the call, so
+// the byte masks of the few stores it can touch are made then, once a frame.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "scene/car.h"
+#include "scene/paint.h"
+#include "scene/planned_row.h"
+
+namespace scene {
+
+// The car in one row: pixels with |column - carX| < cover are covered; those
+// with |column - carX| < split take `inner`, the others `outer`.
+struct CarRowShape {
+    std::int32_t cover = 0;
+    std::int32_t split = 0;
+    Rgb inner = 0;
+    Rgb outer = 0;
+};
+
+constexpr CarRowShape CarShapeOf(std::int32_t row) {
+    // CarColor depends only on the distance from carX; any position that
+    // keeps the car inside the picture shows its shape.
+    constexpr std::int32_t x = CarStartColumn;
+    const auto covered = [&](std::int32_t dx) {
+        const CarPixel left = CarColor(row, x - dx, x);
+        const CarPixel right = CarColor(row, x + dx, x);
+        if (left.covered != right.covered || (left.covered && left.color != right.color)) CannotPlan("car not symmetric");
+        return left.covered;
+    };
+    CarRowShape shape;
+    while (covered(shape.cover)) ++shape.cover;
+    for (std::int32_t dx = shape.cover; x + dx < FrameWidth; ++dx) {
+        if (covered(dx)) CannotPlan("car row covers more than one run");
+    }
+    if (shape.cover == 0) return shape;
+    shape.inner = CarColor(row, x, x).color;
+    while (shape.split < shape.cover && CarColor(row, x + shape.split, x).color == shape.inner) ++shape.split;
+    shape.outer = CarColor(row, x + shape.split, x).color;
+    for (std::int32_t dx = shape.split; dx < shape.cover; ++dx) {
+        if (CarColor(row, x + dx, x).color != shape.outer) CannotPlan("car row has more than two colours");
+    }
+    return shape;
+}
+
+constexpr bool IsCarRow(std::int32_t row) { return CarShapeOf(row).cover > 0; }
+
+// The distinct half-widths and colours the car rows use, each made once a frame.
+struct CarParts {
+    static constexpr std::int32_t Max = 16;
+    std::int32_t half_width_count = 0;
+    std::int32_t half_widths[Max]{};
+    std::int32_t color_count = 0;
+    Rgb colors[Max]{};
+
+    constexpr std::int32_t HalfWidthIndex(std::int32_t half_width) const {
+        for (std::int32_t i = 0; i < half_width_count; ++i) {
+            if (half_widths[i] == half_width) return i;
+        }
+        CannotPlan("half-width not listed");
+        return -1;
+    }
+    constexpr std::int32_t ColorIndex(Rgb color) const {
+        for (std::int32_t i = 0; i < color_count; ++i) {
+            if (colors[i] == color) return i;
+        }
+        CannotPlan("colour not listed");
+        return -1;
+    }
+};
+
+inline constexpr CarParts CarPartsOfAllRows = [] {
+    CarParts parts;
+    const auto add_half_width = [&](std::int32_t half_width) {
+        for (std::int32_t i = 0; i < parts.half_width_count; ++i) {
+            if (parts.half_widths[i] == half_width) return;
+        }
+        parts.half_widths[parts.half_width_count++] = half_width;
+    };
+    const auto add_color = [&](Rgb color) {
+        for (std::int32_t i = 0; i < parts.color_count; ++i) {
+            if (parts.colors[i] == color) return;
+        }
+        parts.colors[parts.color_count++] = color;
+    };
+    for (std::int32_t row = 0; row < FrameHeight; ++row) {
+        const CarRowShape shape = CarShapeOf(row);
+        if (shape.cover == 0) continue;
+        add_half_width(shape.cover);
+        add_color(shape.inner);
+        if (shape.split < shape.cover) {
+            add_half_width(shape.split);
+            add_color(shape.outer);
+        }
+    }
+    return parts;
+}();
+
+inline constexpr std::int32_t CarWidestHalfWidth = [] {
+    std::int32_t widest = 0;
+    for (std::int32_t i = 0; i < CarPartsOfAllRows.half_width_count; ++i) {
+        widest = CarPartsOfAllRows.half_widths[i] > widest ? CarPartsOfAllRows.half_widths[i] : widest;
+    }
+    return widest;
+}();
+static_assert(CarLeftLimit - (CarWidestHalfWidth - 1) >= 0 && CarRightLimit + CarWidestHalfWidth <= FrameWidth,
+              "the car stays inside the picture");
+
+// Units (48 bytes) that one car row can touch, wherever the car is.
+inline constexpr std::int32_t CarUnits =
+    (StoreBytes * StoresPerUnit - 1 + 3 * (2 * CarWidestHalfWidth - 1) + StoreBytes * StoresPerUnit - 1) /
+    (StoreBytes * StoresPerUnit);
+inline constexpr std::int32_t CarStores = StoresPerUnit * CarUnits;
+static_assert(CarUnits <= UnitsPerRow);
+
+// What the car rows need to know of the car on this call.
+class CarLayer {
+public:
+    explicit CarLayer(std::int32_t carX);
+
+    // Lays the car over the stores of unit `Unit` of row `Row`.
+    template <std::int32_t Row, std::int32_t Unit>
+    SCENE_ALWAYS_INLINE void Over(__m128i (&unit)[StoresPerUnit]) const {
+        constexpr CarRowShape shape = CarShapeOf(Row);
+        const auto nth = static_cast<std::uint32_t>(Unit - first_unit_);
+        if (nth >= static_cast<std::uint32_t>(CarUnits)) return;
+        constexpr std::int32_t cover = CarPartsOfAllRows.HalfWidthIndex(shape.cover);
+        constexpr bool two_colors = shape.split < shape.cover;
+        const Paint& first = paints_[CarPartsOfAllRows.ColorIndex(two_colors ? shape.outer : shape.inner)];
+        for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
+            const std::uint32_t at = StoresPerUnit * nth + static_cast<std::uint32_t>(store);
+            unit[store] = TakeWhere(within_[cover][at], unit[store], first.at[store]);
+            if constexpr (two_colors) {
+                constexpr std::int32_t split = CarPartsOfAllRows.HalfWidthIndex(shape.split);
+                const Paint& inner = paints_[CarPartsOfAllRows.ColorIndex(shape.inner)];
+                unit[store] = TakeWhere(within_[split][at], unit[store], inner.at[store]);
+            }
+        }
+    }
+
+private:
+    std::int32_t first_unit_;  // of the CarUnits units the car may touch
+    // within_[i][s]: bytes of store s (from first_unit_'s first) less than
+    // half_widths[i] pixels from the car's centre.
+    __m128i within_[CarPartsOfAllRows.half_width_count][CarStores];
+    Paint paints_[CarPartsOfAllRows.color_count];
+};
+
+// The Overlay that PaintPlannedRow takes, for one car row.
+template <std::int32_t Row>
+struct CarOverRow {
+    const CarLayer& car;
+
+    template <std::int32_t Unit>
+    SCENE_ALWAYS_INLINE void Over(__m128i (&unit)[StoresPerUnit]) const {
+        car.Over<Row, Unit>(unit);
+    }
+};
+
+}  // namespace scene

@@ -1,0 +1,90 @@
+// Sky rows. Every pixel is gradient, sun or skyline; which one is settled at
+// compile time from SkyColor, and the three colours are laid out on each call.
+#include <utility>
+
+#include "scene/band_rows.h"
+#include "scene/car_layer.h"
+#include "scene/paint.h"
+#include "scene/planned_row.h"
+#include "scene/sky_band.h"
+
+namespace scene {
+namespace {
+
+static_assert(
+    [] {
+        for (std::int32_t row = 0; row < HorizonRow; ++row) {
+            if (IsCarRow(row)) return false;
+        }
+        return true;
+    }(),
+    "the car is only ever over the ground");
+
+enum SkyKind : std::int32_t { Gradient, Sun, Skyline };
+
+constexpr Rgb SkyKindColor(std::int32_t kind, std::int32_t row) {
+    return kind == Sun ? SunColor : kind == Skyline ? SkylineColor : GradientColor(row);
+}
+
+struct SkyBand {
+    static constexpr RowPlan Plan(std::int32_t row) {
+        return PlanRow([row](std::int32_t column) {
+            const Rgb color = SkyColor(row, column);
+            for (const std::int32_t kind : {Gradient, Sun, Skyline}) {
+                if (SkyKindColor(kind, row) == color) return kind;
+            }
+            CannotPlan("a sky colour of no known kind");
+            return -1;
+        });
+    }
+};
+
+// Each gradient row differs from the one above by the same amount in every
+// channel, without carries between channels, so its Paint is the previous
+// one's plus a constant step, byte by byte.
+constexpr Rgb ChannelStep(int shift) {
+    return ((GradientColor(1) >> shift) - (GradientColor(0) >> shift)) & 0xFFu;
+}
+constexpr Rgb GradientStep = ChannelStep(16) << 16 | ChannelStep(8) << 8 | ChannelStep(0);
+constexpr bool GradientStepsByteWise() {
+    for (std::int32_t row = 0; row < HorizonRow; ++row) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const Rgb stepped = ((GradientColor(0) >> shift) + static_cast<Rgb>(row) * (GradientStep >> shift)) & 0xFFu;
+            if (stepped != ((GradientColor(row) >> shift) & 0xFFu)) return false;
+        }
+    }
+    return true;
+}
+static_assert(GradientStepsByteWise());
+
+struct SkyPaints {
+    Paint gradient;  // of the row being written
+    Paint sun;
+    Paint skyline;
+
+    template <std::int32_t Kind>
+    SCENE_ALWAYS_INLINE const Paint& Of() const {
+        if constexpr (Kind == Sun) return sun;
+        if constexpr (Kind == Skyline) return skyline;
+        return gradient;
+    }
+
+    SCENE_ALWAYS_INLINE void StepGradient(const Paint& step) {
+        for (int phase = 0; phase < StoresPerUnit; ++phase) {
+            gradient.at[phase] = _mm_add_epi8(gradient.at[phase], step.at[phase]);
+        }
+    }
+};
+
+}  // namespace
+
+void PaintSkyRows(std::uint8_t* pixels) {
+    const Paint step = PaintOf(GradientStep);
+    SkyPaints paints{MadeAtRunTime(PaintOf(SkyKindColor(Gradient, 0))), MadeAtRunTime(PaintOf(SkyKindColor(Sun, 0))),
+                     MadeAtRunTime(PaintOf(SkyKindColor(Skyline, 0)))};
+    [&]<std::int32_t... Row>(std::integer_sequence<std::int32_t, Row...>) SCENE_INLINE_LAMBDA {
+        ((PaintPlannedRow<SkyBand, Row>(pixels + RowBytes * Row, paints), paints.StepGradient(step)), ...);
+    }(std::make_integer_sequence<std::int32_t, HorizonRow>{});
+}
+
+}  // namespace scene
