@@ -6,6 +6,7 @@ CarLayer::CarLayer(std::int32_t carX) {
     constexpr std::int32_t UnitBytes = StoreBytes * StoresPerUnit;
     const std::int32_t first_byte = 3 * (carX - (CarWidestHalfWidth - 1));
     first_unit_ = first_byte / UnitBytes < UnitsPerRow - CarUnits ? first_byte / UnitBytes : UnitsPerRow - CarUnits;
+    touched_units_ = ((1u << CarUnits) - 1) << first_unit_;
     const std::int32_t base = UnitBytes * first_unit_;
 
     // Offsets from `base` go up to 48 * CarUnits, which fits a byte; a byte b

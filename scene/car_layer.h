@@ -126,24 +126,29 @@ public:
     template <std::int32_t Row, std::int32_t Unit>
     SCENE_ALWAYS_INLINE void Over(__m128i (&unit)[StoresPerUnit]) const {
         constexpr CarRowShape shape = CarShapeOf(Row);
+        if ((touched_units_ & 1u << Unit) == 0) return;
         const auto nth = static_cast<std::uint32_t>(Unit - first_unit_);
-        if (nth >= static_cast<std::uint32_t>(CarUnits)) return;
         constexpr std::int32_t cover = CarPartsOfAllRows.HalfWidthIndex(shape.cover);
         constexpr bool two_colors = shape.split < shape.cover;
         const Paint& first = paints_[CarPartsOfAllRows.ColorIndex(two_colors ? shape.outer : shape.inner)];
+        const __m128i* const covered = within_[cover] + StoresPerUnit * nth;
+#pragma GCC unroll 3
         for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
-            const std::uint32_t at = StoresPerUnit * nth + static_cast<std::uint32_t>(store);
-            unit[store] = TakeWhere(within_[cover][at], unit[store], first.at[store]);
-            if constexpr (two_colors) {
-                constexpr std::int32_t split = CarPartsOfAllRows.HalfWidthIndex(shape.split);
-                const Paint& inner = paints_[CarPartsOfAllRows.ColorIndex(shape.inner)];
-                unit[store] = TakeWhere(within_[split][at], unit[store], inner.at[store]);
+            unit[store] = TakeWhere(covered[store], unit[store], first.at[store]);
+        }
+        if constexpr (two_colors) {
+            const __m128i* const inside = within_[CarPartsOfAllRows.HalfWidthIndex(shape.split)] + StoresPerUnit * nth;
+            const Paint& inner = paints_[CarPartsOfAllRows.ColorIndex(shape.inner)];
+#pragma GCC unroll 3
+            for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
+                unit[store] = TakeWhere(inside[store], unit[store], inner.at[store]);
             }
         }
     }
 
 private:
-    std::int32_t first_unit_;  // of the CarUnits units the car may touch
+    std::int32_t first_unit_;       // of the CarUnits units the car may touch
+    std::uint32_t touched_units_;  // those units as bits, unit u at bit u
     // within_[i][s]: bytes of store s (from first_unit_'s first) less than
     // half_widths[i] pixels from the car's centre.
     __m128i within_[CarPartsOfAllRows.half_width_count][CarStores];

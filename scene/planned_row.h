@@ -18,7 +18,31 @@
 #define SCENE_ALWAYS_INLINE [[gnu::always_inline]] inline
 #define SCENE_INLINE_LAMBDA __attribute__((always_inline))
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SCENE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCENE_SANITIZED 1
+#endif
+#endif
+#ifndef SCENE_SANITIZED
+#define SCENE_SANITIZED 0
+#endif
+
 namespace scene {
+
+// Writes 16 bytes at any alignment. The optimiser may reorder plain stores
+// to different addresses; it keeps these in the order they are written, so
+// the buffer is filled strictly front to back (one that ends early has every
+// whole store before its end). Sanitized builds use the plain store, which
+// AddressSanitizer can check.
+SCENE_ALWAYS_INLINE void StoreInOrder(std::uint8_t* at, __m128i bytes) {
+#if SCENE_SANITIZED
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+#else
+    asm volatile("movups %1, %0" : "=m"(*reinterpret_cast<__m128i_u*>(at)) : "x"(bytes));
+#endif
+}
 
 // `fill` where `mask` is set, `kept` elsewhere.
 SCENE_ALWAYS_INLINE __m128i TakeWhere(__m128i mask, __m128i kept, __m128i fill) {
@@ -67,7 +91,7 @@ SCENE_ALWAYS_INLINE void PaintPlannedRow(std::uint8_t* row_bytes, const Paints& 
                                                AssembleStore<Band, Row, first + 2>(paints)};
                 overlay.template Over<Unit>(unit);
                 for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row_bytes + StoreBytes * (first + store)), unit[store]);
+                    StoreInOrder(row_bytes + StoreBytes * (first + store), unit[store]);
                 }
             }(),
             ...);
