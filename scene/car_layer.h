@@ -110,7 +110,8 @@ inline constexpr std::int32_t CarWidestHalfWidth = [] {
 static_assert(CarLeftLimit - (CarWidestHalfWidth - 1) >= 0 && CarRightLimit + CarWidestHalfWidth <= FrameWidth,
               "the car stays inside the picture");
 
-// Units (48 bytes) that one car row can touch, wherever the car is.
+// Units (48 bytes) that one car row can touch, wherever the car is: its
+// widest row may begin at any byte of a unit.
 inline constexpr std::int32_t CarUnits =
     (StoreBytes * StoresPerUnit - 1 + 3 * (2 * CarWidestHalfWidth - 1) + StoreBytes * StoresPerUnit - 1) /
     (StoreBytes * StoresPerUnit);
@@ -130,15 +131,18 @@ public:
         const auto nth = static_cast<std::uint32_t>(Unit - first_unit_);
         constexpr std::int32_t cover = CarPartsOfAllRows.HalfWidthIndex(shape.cover);
         constexpr bool two_colors = shape.split < shape.cover;
-        const Paint& first = paints_[CarPartsOfAllRows.ColorIndex(two_colors ? shape.outer : shape.inner)];
+        constexpr std::int32_t first_color = CarPartsOfAllRows.ColorIndex(two_colors ? shape.outer : shape.inner);
+        const Paint& first = paints_[first_color];
         const __m128i* const covered = within_[cover] + StoresPerUnit * nth;
 #pragma GCC unroll 3
         for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
             unit[store] = TakeWhere(covered[store], unit[store], first.at[store]);
         }
         if constexpr (two_colors) {
-            const __m128i* const inside = within_[CarPartsOfAllRows.HalfWidthIndex(shape.split)] + StoresPerUnit * nth;
-            const Paint& inner = paints_[CarPartsOfAllRows.ColorIndex(shape.inner)];
+            constexpr std::int32_t split = CarPartsOfAllRows.HalfWidthIndex(shape.split);
+            constexpr std::int32_t inner_color = CarPartsOfAllRows.ColorIndex(shape.inner);
+            const __m128i* const inside = within_[split] + StoresPerUnit * nth;
+            const Paint& inner = paints_[inner_color];
 #pragma GCC unroll 3
             for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
                 unit[store] = TakeWhere(inside[store], unit[store], inner.at[store]);
