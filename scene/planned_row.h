@@ -35,7 +35,8 @@ namespace scene {
 // to different addresses; it keeps these in the order they are written, so
 // the buffer is filled strictly front to back (one that ends early has every
 // whole store before its end). Sanitized builds use the plain store, which
-// AddressSanitizer can check.
+// AddressSanitizer can check. (movups stores the same bytes as movdqu and is
+// one byte shorter.)
 SCENE_ALWAYS_INLINE void StoreInOrder(std::uint8_t* at, __m128i bytes) {
 #if SCENE_SANITIZED
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
