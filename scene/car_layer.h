@@ -49,6 +49,22 @@ constexpr CarRowShape CarShapeOf(std::int32_t row) {
 
 constexpr bool IsCarRow(std::int32_t row) { return CarShapeOf(row).cover > 0; }
 
+// The car's rows, FirstCarRow .. EndCarRow - 1, all over the ground.
+inline constexpr std::int32_t FirstCarRow = [] {
+    std::int32_t row = 0;
+    while (row < FrameHeight && !IsCarRow(row)) ++row;
+    return row;
+}();
+inline constexpr std::int32_t EndCarRow = [] {
+    std::int32_t row = FirstCarRow;
+    while (row < FrameHeight && IsCarRow(row)) ++row;
+    for (std::int32_t below = row; below < FrameHeight; ++below) {
+        if (IsCarRow(below)) CannotPlan("the car's rows are not one run");
+    }
+    return row;
+}();
+static_assert(HorizonRow <= FirstCarRow, "the car is only ever over the ground");
+
 // The distinct half-widths and colours the car rows use, each made once a frame.
 struct CarParts {
     static constexpr std::int32_t Max = 16;

@@ -1,4 +1,4 @@
-// The exported entry: steer, then paint the whole frame.
+// The exported entry: steer, then paint the whole frame, top to bottom.
 #include "scene/scene.h"
 
 #include "scene/band_rows.h"
@@ -7,5 +7,7 @@
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
     scene::PaintSkyRows(pixels);
-    scene::PaintGroundRows(pixels, frame, scene::CarX());
+    scene::PaintGroundRowsAboveCar(pixels, frame);
+    scene::PaintCarRows(pixels, frame, scene::CarX());
+    scene::PaintGroundRowsBelowCar(pixels, frame);
 }

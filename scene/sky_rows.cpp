@@ -3,22 +3,12 @@
 #include <utility>
 
 #include "scene/band_rows.h"
-#include "scene/car_layer.h"
 #include "scene/paint.h"
 #include "scene/planned_row.h"
 #include "scene/sky_band.h"
 
 namespace scene {
 namespace {
-
-static_assert(
-    [] {
-        for (std::int32_t row = 0; row < HorizonRow; ++row) {
-            if (IsCarRow(row)) return false;
-        }
-        return true;
-    }(),
-    "the car is only ever over the ground");
 
 enum SkyKind : std::int32_t { Gradient, Sun, Skyline };
 

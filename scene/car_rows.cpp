@@ -1,0 +1,14 @@
+// The ground rows with the car over them.
+#include "scene/band_rows.h"
+#include "scene/car_layer.h"
+#include "scene/ground_rows.h"
+
+namespace scene {
+
+void PaintCarRows(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) {
+    const CarLayer car(carX);
+    PaintGroundRows<FirstCarRow, EndCarRow>(
+        pixels, frame, [&car](auto row) SCENE_INLINE_LAMBDA { return CarOverRow<decltype(row)::value>{car}; });
+}
+
+}  // namespace scene
