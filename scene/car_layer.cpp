@@ -14,12 +14,11 @@ CarLayer::CarLayer(std::int32_t carX) {
     // Offsets from `base` go up to 48 * CarUnits, which fits a byte; a byte b
     // is within when b - from, wrapping, is at most the span's last offset.
     static_assert(StoreBytes * CarStores <= 256);
-    const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const auto make_within = [&](std::int32_t i, std::int32_t half_width) SCENE_INLINE_LAMBDA {
         const __m128i from = _mm_set1_epi8(static_cast<char>(3 * (carX - (half_width - 1)) - base));
         const __m128i last = _mm_set1_epi8(static_cast<char>(3 * (2 * half_width - 1) - 1));
         for (std::int32_t store = 0; store < CarStores; ++store) {
-            const __m128i offset = _mm_add_epi8(place, _mm_set1_epi8(static_cast<char>(StoreBytes * store)));
+            const __m128i offset = _mm_add_epi8(BytePlaces(), _mm_set1_epi8(static_cast<char>(StoreBytes * store)));
             within_[i][store] = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(offset, from), last), _mm_setzero_si128());
         }
     };

@@ -50,11 +50,13 @@ SCENE_ALWAYS_INLINE __m128i TakeWhere(__m128i mask, __m128i kept, __m128i fill) 
     return _mm_xor_si128(kept, _mm_and_si128(mask, _mm_xor_si128(kept, fill)));
 }
 
+// Each byte of a store holding its own place in it, 0 to 15.
+SCENE_ALWAYS_INLINE __m128i BytePlaces() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+
 // Bytes FirstByte..15 of a store: a constant the compiler makes once.
 template <std::int32_t FirstByte>
 SCENE_ALWAYS_INLINE __m128i BytesFrom() {
-    const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(FirstByte - 1)));
+    return _mm_cmpgt_epi8(BytePlaces(), _mm_set1_epi8(static_cast<char>(FirstByte - 1)));
 }
 
 template <typename Band, std::int32_t Row>

@@ -11,16 +11,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "scene/planned_row.h"
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;  // sanitized builds keep plain stores for the checker, and catch the fault themselves
-#else
-constexpr bool Sanitized = false;
-#endif
+// Sanitized builds keep plain stores for the checker, and catch the fault themselves.
+constexpr bool Sanitized = SCENE_SANITIZED;
 
 // Stores are at most 16 bytes, so the one that hits the end may leave up to
 // 15 bytes before it unwritten.
