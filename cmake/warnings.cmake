@@ -1,5 +1,9 @@
-# Warnings for every target of the project; -Werror keeps them at zero.
+# Warnings for every target of the project. Turning them into errors is a
+# switch: the presets and CI keep the count at zero, while packagers and other
+# compilers (whose warnings we cannot foresee) still get a build.
+option(SCENE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 add_library(scene_warnings INTERFACE)
 target_compile_options(scene_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-  -Wold-style-cast -Wnon-virtual-dtor -Wcast-align -Werror)
+  -Wold-style-cast -Wnon-virtual-dtor -Wcast-align
+  $<$<BOOL:${SCENE_WARNINGS_AS_ERRORS}>:-Werror>)
