@@ -6,6 +6,7 @@
 
 #include "host/commands.h"
 #include "host/failure.h"
+#include "host/html_command.h"
 #include "host/image.h"
 #include "host/scene_module.h"
 
@@ -61,6 +62,10 @@ int Main(int argc, char** argv) {
     window_app->add_option("--scale", window.scale, "Initial window size in frame pixels")
         ->check(CLI::Range(1, drive::MaxScale))->capture_default_str();
 
+    std::string html_path;
+    CLI::App* html_app = app.add_subcommand("html", "Write the page that drives the scene in a browser, as one HTML file");
+    html_app->add_option("FILE", html_path, "Output file")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -78,6 +83,7 @@ int Main(int argc, char** argv) {
     if (*raw_app) drive::RunRaw(module_path, raw);
     if (*play_app) drive::RunPlay(module_path, play);
     if (*window_app) drive::RunWindow(module_path, window);
+    if (*html_app) drive::RunHtml(html_path);
     return 0;
 }
 

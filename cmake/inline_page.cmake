@@ -1,0 +1,27 @@
+# cmake -DPAGE_DIR=web -DMODULE=scene.wasm -DOUTPUT=drive.html -P inline_page.cmake
+# Writes the page with its style sheet, its script and the module (base64) in
+# place of the links to them, so it runs from file:// with no request at all.
+file(READ ${PAGE_DIR}/index.html page)
+file(READ ${PAGE_DIR}/style.css style)
+file(READ ${PAGE_DIR}/drive.js script)
+execute_process(COMMAND base64 -w0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot encode ${MODULE}")
+endif()
+if(script MATCHES "</script" OR style MATCHES "</style")
+  message(FATAL_ERROR "the script or style sheet closes its own element; it cannot be inlined")
+endif()
+
+set(style_link [[<link rel="stylesheet" href="style.css">]])
+set(script_link [[<script type="module" src="drive.js"></script>]])
+foreach(link style_link script_link)
+  string(FIND "${page}" "${${link}}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "index.html no longer has ${${link}}")
+  endif()
+endforeach()
+string(REPLACE "${style_link}" "<style>\n${style}</style>" page "${page}")
+string(REPLACE "${script_link}"
+  "<script type=\"application/wasm;base64\" id=\"scene-module\">${module}</script>\n<script type=\"module\">\n${script}</script>"
+  page "${page}")
+file(WRITE ${OUTPUT} "${page}")

@@ -1,0 +1,56 @@
+# The renderer as a WebAssembly module: clang's wasm32 target compiles each of
+# the renderer's own sources, and wasm-ld links them. wasm-ld is called
+# directly: with binaryen installed, clang's driver would quietly run wasm-opt
+# after linking, which grew the rows module from 68 KB to 112 KB.
+#
+# Only headers are taken from Debian's wasm32 libc++ and wasi-libc packages
+# (<cstdint>, <type_traits>, <utility>); nothing is linked from them, so the
+# module has no imports at all.
+find_program(SCENE_WASM_CLANG NAMES clang++-14 clang++)
+find_program(SCENE_WASM_LD NAMES wasm-ld-14 wasm-ld)
+find_path(SCENE_WASM_CXX_HEADERS cstdint PATHS /usr/include/wasm32-wasi/c++/v1 NO_DEFAULT_PATH)
+find_path(SCENE_WASM_C_HEADERS stdint.h PATHS /usr/include/wasm32-wasi NO_DEFAULT_PATH)
+foreach(tool SCENE_WASM_CLANG SCENE_WASM_LD SCENE_WASM_CXX_HEADERS SCENE_WASM_C_HEADERS)
+  if(NOT ${tool})
+    message(FATAL_ERROR "The web module needs clang, lld, libc++-14-dev-wasm32 and wasi-libc "
+      "(${tool} not found); install them or configure with -DSCENE_BUILD_WEB=OFF")
+  endif()
+endforeach()
+
+set(SCENE_WASM_COMPILE_FLAGS
+  --target=wasm32 -nostdlibinc -isystem ${SCENE_WASM_CXX_HEADERS} -isystem ${SCENE_WASM_C_HEADERS}
+  -std=c++20 -O2 -fno-exceptions -fno-rtti -fno-builtin -fvisibility=hidden
+  -I${PROJECT_SOURCE_DIR} ${SCENE_WARNING_FLAGS})
+if(SCENE_WARNINGS_AS_ERRORS)
+  list(APPEND SCENE_WASM_COMPILE_FLAGS -Werror)
+endif()
+
+# scene_add_wasm_module(TARGET OUTPUT file RENDERER rows|pixels): builds `file`
+# from that renderer choice's sources. Exports memory, DrawFrame and
+# __heap_base (the first free byte, where a host may put the frame).
+function(scene_add_wasm_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;RENDERER" "")
+  if(NOT arg_RENDERER MATCHES "^(rows|pixels)$")
+    message(FATAL_ERROR "The web renderer must be rows or pixels, not '${arg_RENDERER}'")
+  endif()
+  set(flags ${SCENE_WASM_COMPILE_FLAGS})
+  if(arg_RENDERER STREQUAL "rows")
+    list(APPEND flags -msimd128)  # the rows' 16-byte stores
+  endif()
+  set(objects)
+  foreach(source IN LISTS SCENE_${arg_RENDERER}_SOURCE_PATHS)
+    get_filename_component(name ${source} NAME_WE)
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}/${name}.o)
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${SCENE_WASM_CLANG} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source} DEPFILE ${object}.d
+      COMMENT "Compiling ${name}.cpp for wasm32 (${arg_RENDERER})" VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  add_custom_command(OUTPUT ${arg_OUTPUT}
+    COMMAND ${SCENE_WASM_LD} --no-entry --strip-all --export=DrawFrame --export=__heap_base
+      -o ${arg_OUTPUT} ${objects}
+    DEPENDS ${objects}
+    COMMENT "Linking ${arg_OUTPUT}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${arg_OUTPUT})
+endfunction()

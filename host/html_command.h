@@ -1,0 +1,12 @@
+// `drive html FILE`: the page as one self-contained HTML file.
+#pragma once
+
+#include <string>
+
+namespace drive {
+
+// Writes the page (style sheet, script and scene.wasm inside) to `path`,
+// replacing it only once complete; throws Failure.
+void RunHtml(const std::string& path);
+
+}  // namespace drive

@@ -1,0 +1,74 @@
+// scene.wasm against the native library: the same bytes for every tested
+// sequence of calls from a fresh load, no imports, and nothing written but the frame.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { FrameBytes, frameDifference, freshScene, nativeFrames, wasmBytes } from './frames.mjs';
+
+const Int32Min = -(2 ** 31);
+const Int32Max = 2 ** 31 - 1;
+
+test('exports exactly memory, DrawFrame and __heap_base, and imports nothing', () => {
+  const module = new WebAssembly.Module(wasmBytes());
+  assert.deepEqual(WebAssembly.Module.imports(module), []);
+  assert.deepEqual(
+    WebAssembly.Module.exports(module).map(({ name, kind }) => `${name}:${kind}`).sort(),
+    ['DrawFrame:function', '__heap_base:global', 'memory:memory']);
+});
+
+// A small linear congruential generator, so the long sequence is the same every run.
+function* seededCalls(count, seed) {
+  const steers = [-3, -2, -1, 0, 1, 2, 3, 2 ** 30, -(2 ** 30), Int32Min, Int32Max];
+  let state = seed;
+  const next = () => (state = (Math.imul(state, 1664525) + 1013904223) >>> 0);
+  for (let i = 0; i < count; ++i) {
+    const frame = next();
+    const steer = next() % 4 === 0 ? next() | 0 : steers[next() % steers.length];
+    yield [frame, steer];
+  }
+}
+
+const sequences = {
+  'a fresh load: frame 0, car at 80': [[0, 0]],
+  'steer 2^30 (2 * steer wraps to 0)': [[5, 2 ** 30], [6, 1], [7, 2 ** 30]],
+  'steer 2^31 - 1 (2 * steer wraps to -2)': [[5, Int32Max], [6, Int32Max]],
+  'steer -2^31 (2 * steer wraps to 0)': [[5, Int32Min], [6, 3], [7, Int32Min]],
+  'frame counters at the top of the range': [[2 ** 32 - 1, 0], [0, -1], [2 ** 31, 1], [2 ** 32 - 16, 0]],
+  'held left to the limit at 19': Array.from({ length: 40 }, (_, i) => [i, -1]),
+  'held right to the limit at 141': Array.from({ length: 40 }, (_, i) => [i, 1]),
+  'a long seeded sequence over the whole range': [...seededCalls(300, 12345)],
+};
+
+test('draws the native library\'s frames, byte for byte', async (t) => {
+  for (const [name, calls] of Object.entries(sequences)) {
+    await t.test(name, () => {
+      const expected = nativeFrames(calls);
+      const scene = freshScene();
+      calls.forEach(([frame, steer], i) => {
+        const difference = frameDifference(scene.draw(frame, steer), expected[i]);
+        assert.equal(difference, '', `call ${i} (frame ${frame}, steer ${steer}): ${difference}`);
+      });
+    });
+  }
+});
+
+test('writes the frame and nothing after it or between the heap base and it', async (t) => {
+  const [expected] = nativeFrames([[3, 1]]);
+  const cases = {
+    'at an odd offset past __heap_base': (scene) => scene.heapBase + 1001,
+    'ending at the end of memory': (scene) => scene.exports.memory.buffer.byteLength - FrameBytes,
+  };
+  for (const [name, placeOf] of Object.entries(cases)) {
+    await t.test(name, () => {
+      const scene = freshScene();
+      scene.exports.memory.grow(1);
+      const at = placeOf(scene);
+      const memory = new Uint8Array(scene.exports.memory.buffer);
+      memory.fill(0xA5, scene.heapBase);
+      assert.equal(frameDifference(scene.draw(3, 1, at), expected), '');
+      const untouched = (from, to) => memory.subarray(from, to).every((byte) => byte === 0xA5);
+      assert.ok(untouched(scene.heapBase, at), 'bytes between __heap_base and the frame were written');
+      assert.ok(untouched(at + FrameBytes, memory.length), 'bytes after the frame were written');
+    });
+  }
+});

@@ -1,0 +1,144 @@
+// The page's one script: runs scene.wasm at a steady 30 frames a second,
+// steered by keys or by holding either half of the picture.
+const FrameWidth = 160;
+const FrameHeight = 96;
+const FrameBytes = 3 * FrameWidth * FrameHeight;
+const FramesPerSecond = 30;
+const LongestStepMs = 250;  // after a stall, draw a few frames, not a burst
+
+const canvas = document.getElementById('screen');
+const stage = document.getElementById('stage');
+const help = document.getElementById('help');
+const pauseButton = document.getElementById('pause');
+const picture = canvas.getContext('2d');
+const image = picture.createImageData(FrameWidth, FrameHeight);
+
+// The module: inlined as base64 by `drive html`, beside the page otherwise.
+async function moduleBytes() {
+  const inlined = document.getElementById('scene-module');
+  if (inlined) return Uint8Array.from(atob(inlined.textContent.trim()), (c) => c.charCodeAt(0));
+  const response = await fetch(new URL('scene.wasm', import.meta.url));
+  if (!response.ok) throw new Error(`scene.wasm: ${response.status} ${response.statusText}`);
+  return response.arrayBuffer();
+}
+
+const { instance } = await WebAssembly.instantiate(await moduleBytes(), {});
+const { memory, DrawFrame, __heap_base: heapBase } = instance.exports;
+const frameAt = heapBase.value;
+const pageBytes = 65536;
+const missing = frameAt + FrameBytes - memory.buffer.byteLength;
+if (missing > 0) memory.grow(Math.ceil(missing / pageBytes));
+
+// Steering: held keys and held pointers, each -1 (left) or +1 (right).
+const heldKeys = new Map();
+const heldPointers = new Map();
+const keySides = { ArrowLeft: -1, a: -1, A: -1, ArrowRight: 1, d: 1, D: 1 };
+
+function steering() {
+  let left = false;
+  let right = false;
+  for (const side of [...heldKeys.values(), ...heldPointers.values()]) {
+    if (side < 0) left = true;
+    else right = true;
+  }
+  return (right ? 1 : 0) - (left ? 1 : 0);
+}
+
+let nextFrame = 0;  // the frame counter of the next DrawFrame call (wraps at 2^32)
+let paused = false;
+let owedTime = 0;   // milliseconds times FramesPerSecond not yet turned into frames
+let lastTime = null;
+
+function drawFrame(steer) {
+  DrawFrame(frameAt, nextFrame, steer);
+  const rgb = new Uint8Array(memory.buffer, frameAt, FrameBytes);
+  const rgba = image.data;
+  for (let from = 0, to = 0; from < FrameBytes; from += 3, to += 4) {
+    rgba[to] = rgb[from];
+    rgba[to + 1] = rgb[from + 1];
+    rgba[to + 2] = rgb[from + 2];
+    rgba[to + 3] = 255;
+  }
+  picture.putImageData(image, 0, 0);
+  canvas.dataset.frame = String(nextFrame);
+  nextFrame = (nextFrame + 1) >>> 0;
+}
+
+// Frames follow the clock, not the display: each animation frame adds the
+// time since the last one and draws one frame per 1/30 s owed.
+function onAnimationFrame(now) {
+  if (paused || document.hidden || lastTime === null) {
+    lastTime = paused || document.hidden ? null : now;
+  } else {
+    owedTime += Math.min(now - lastTime, LongestStepMs) * FramesPerSecond;
+    lastTime = now;
+    while (owedTime >= 1000) {
+      owedTime -= 1000;
+      drawFrame(steering());
+    }
+  }
+  requestAnimationFrame(onAnimationFrame);
+}
+
+function setPaused(value) {
+  paused = value;
+  pauseButton.textContent = paused ? 'Play' : 'Pause';
+}
+
+function saveFrame() {
+  const name = `scene-frame-${canvas.dataset.frame}.png`;
+  canvas.toBlob((blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }, 'image/png');
+}
+
+// The largest whole number of device pixels per frame pixel that fits.
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const scale = Math.max(1, Math.floor(Math.min(
+    (stage.clientWidth * ratio) / FrameWidth, (stage.clientHeight * ratio) / FrameHeight)));
+  canvas.style.width = `${(scale * FrameWidth) / ratio}px`;
+  canvas.style.height = `${(scale * FrameHeight) / ratio}px`;
+}
+
+window.addEventListener('keydown', (event) => {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  if (event.key in keySides) {
+    heldKeys.set(event.key.toLowerCase(), keySides[event.key]);
+  } else if (event.key === ' ') {
+    if (!event.repeat) setPaused(!paused);
+  } else if (event.key === 's' || event.key === 'S') {
+    if (!event.repeat) saveFrame();
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+window.addEventListener('keyup', (event) => heldKeys.delete(event.key.toLowerCase()));
+window.addEventListener('blur', () => heldKeys.clear());
+
+stage.addEventListener('pointerdown', (event) => {
+  const box = stage.getBoundingClientRect();
+  heldPointers.set(event.pointerId, event.clientX < box.left + box.width / 2 ? -1 : 1);
+  stage.setPointerCapture(event.pointerId);
+  event.preventDefault();
+});
+for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+  stage.addEventListener(end, (event) => heldPointers.delete(event.pointerId));
+}
+stage.addEventListener('contextmenu', (event) => event.preventDefault());
+
+pauseButton.addEventListener('click', () => { setPaused(!paused); pauseButton.blur(); stage.focus(); });
+document.getElementById('save').addEventListener('click', (event) => { saveFrame(); event.currentTarget.blur(); stage.focus(); });
+document.addEventListener('visibilitychange', () => { lastTime = null; });
+window.addEventListener('resize', fitCanvas);
+
+fitCanvas();
+stage.focus();
+drawFrame(0);  // frame 0 of a fresh module: the car at column 80
+requestAnimationFrame(onAnimationFrame);
+help.dataset.ready = 'true';
