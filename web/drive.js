@@ -3,8 +3,11 @@
 const FrameWidth = 160;
 const FrameHeight = 96;
 const FrameBytes = 3 * FrameWidth * FrameHeight;
-const FramesPerSecond = 30;
+const FrameMs = 1000 / 30;
 const LongestStepMs = 250;  // after a stall, draw a few frames, not a burst
+// Timestamps are rounded and 1/30 s is no whole number of them: a frame may
+// come this much early rather than a whole display refresh late.
+const ClockSlackMs = 0.001;
 
 const canvas = document.getElementById('screen');
 const stage = document.getElementById('stage');
@@ -46,7 +49,7 @@ function steering() {
 
 let nextFrame = 0;  // the frame counter of the next DrawFrame call (wraps at 2^32)
 let paused = false;
-let owedTime = 0;   // milliseconds times FramesPerSecond not yet turned into frames
+let owedMs = 0;     // time not yet turned into frames
 let lastTime = null;
 
 function drawFrame(steer) {
@@ -70,10 +73,10 @@ function onAnimationFrame(now) {
   if (paused || document.hidden || lastTime === null) {
     lastTime = paused || document.hidden ? null : now;
   } else {
-    owedTime += Math.min(now - lastTime, LongestStepMs) * FramesPerSecond;
+    owedMs += Math.min(now - lastTime, LongestStepMs);
     lastTime = now;
-    while (owedTime >= 1000) {
-      owedTime -= 1000;
+    while (owedMs >= FrameMs - ClockSlackMs) {
+      owedMs -= FrameMs;
       drawFrame(steering());
     }
   }

@@ -1,0 +1,295 @@
+// The page in headless Chromium: what the canvas shows is exactly what the
+// native library draws for the steering the page applied; keys, pointers,
+// pause and save work; frames follow the clock, not the display; the page from
+// `drive html` runs from file://; no console errors and no requests but the page's own.
+//
+// The animation frames come from the test (see installTestClock), so every
+// frame drawn, and the steering held while it was drawn, is known exactly.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { installTestClock, launchChromium } from './browser.mjs';
+import { FrameHeight, FrameWidth, frameDifference, nativeFrames } from './frames.mjs';
+
+const FrameMs = 1000 / 30;
+const scratch = mkdtempSync(join(tmpdir(), 'scene-page-test-'));
+let chromium;
+let server;
+let servedUrl;
+
+// The page as built (build/.../web/site), served on the loopback address only.
+function serveSite(folder) {
+  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  return createServer((request, response) => {
+    const name = request.url === '/' ? 'index.html' : request.url.slice(1);
+    const path = join(folder, name);
+    if (!/^[a-z_]+\.[a-z]+$/.test(name) || !existsSync(path)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
+    response.end(readFileSync(path));
+  });
+}
+
+before(async () => {
+  chromium = await launchChromium();
+  server = serveSite(process.env.SITE_DIR);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  servedUrl = `http://127.0.0.1:${server.address().port}/`;
+});
+
+after(async () => {
+  await chromium?.close();
+  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// A fresh page at `url`, its first animation frame given; it records console
+// problems and every request it makes.
+async function openPage(url, viewport = { width: 800, height: 600 }) {
+  const page = await chromium.browser.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (message) => {
+    // Chromium's advice about the test's own repeated getImageData calls.
+    if (message.text().includes('willReadFrequently')) return;
+    if (['error', 'warn', 'assert'].includes(message.type())) problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('request', (request) => requests.push(request.url()));
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(installTestClock);
+  await page.goto(url);
+  await page.waitForSelector('#help[data-ready]');
+  await page.evaluate(() => window.testClock.tick(0));
+  return { page, problems, requests };
+}
+
+// The frame counter and the picture on the canvas, as RGB.
+async function shown(page) {
+  const { frame, rgb } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let bytes = '';
+    for (let i = 0; i < rgba.length; i += 4) bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { frame: Number(canvas.dataset.frame), rgb: btoa(bytes) };
+  });
+  return { frame, rgb: Buffer.from(rgb, 'base64') };
+}
+
+// Animation frames at `hz` for `ms` milliseconds.
+async function runFor(page, ms, hz = 60) {
+  await page.evaluate((count, step) => {
+    for (let i = 0; i < count; ++i) window.testClock.tick(step);
+  }, Math.floor((ms * hz) / 1000), 1000 / hz);
+}
+
+// The car's centre column: its body covers 23 columns of row 80.
+function carColumn(rgb) {
+  const columns = [];
+  for (let column = 0; column < FrameWidth; ++column) {
+    const at = 3 * (80 * FrameWidth + column);
+    if (rgb[at] === 0xDE && rgb[at + 1] === 0x52 && rgb[at + 2] === 0x4E) columns.push(column);
+  }
+  return (columns[0] + columns[columns.length - 1]) / 2;
+}
+
+// A point in the left or right half of the picture's area.
+async function halfPoint(page, side) {
+  const box = await (await page.$('#stage')).boundingBox();
+  return { x: box.x + box.width * (side < 0 ? 0.25 : 0.75), y: box.y + box.height / 2 };
+}
+
+// Ways of steering, each held for some frames: [name, steer, hold, release].
+const holds = [
+  ['nothing held', 0, async () => {}, async () => {}],
+  ['ArrowRight', 1, (page) => page.keyboard.down('ArrowRight'), (page) => page.keyboard.up('ArrowRight')],
+  ['a', -1, (page) => page.keyboard.down('a'), (page) => page.keyboard.up('a')],
+  ['ArrowLeft and d together', 0,
+    async (page) => { await page.keyboard.down('ArrowLeft'); await page.keyboard.down('d'); },
+    async (page) => { await page.keyboard.up('ArrowLeft'); await page.keyboard.up('d'); }],
+  ['the mouse on the left half', -1,
+    async (page) => { const p = await halfPoint(page, -1); await page.mouse.move(p.x, p.y); await page.mouse.down(); },
+    (page) => page.mouse.up()],
+  ['a touch on the right half', 1,
+    async (page) => { const p = await halfPoint(page, 1); await page.touchscreen.touchStart(p.x, p.y); },
+    (page) => page.touchscreen.touchEnd()],
+  ['d', 1, (page) => page.keyboard.down('d'), (page) => page.keyboard.up('d')],
+];
+
+// Drives through every way of steering, one frame at a time, and checks each
+// frame shown against the native library's frame for the same calls.
+async function checkDrive(page) {
+  const calls = [[0, 0]];  // the page draws frame 0 on load, steering nothing
+  const pictures = [await shown(page)];
+  for (const [name, steer, hold, release] of holds) {
+    await hold(page);
+    for (let i = 0; i < 4; ++i) {
+      await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
+      calls.push([calls.length, steer]);
+      pictures.push({ ...(await shown(page)), name });
+    }
+    await release(page);
+  }
+  const expected = nativeFrames(calls);
+  assert.equal(carColumn(pictures[0].rgb), 80, 'a fresh page shows the car at column 80');
+  pictures.forEach(({ frame, rgb, name }, i) => {
+    assert.equal(frame, i, `frame counter of picture ${i}`);
+    const difference = frameDifference(rgb, expected[i]);
+    assert.equal(difference, '', `picture ${i} (${name ?? 'on load'}): ${difference}`);
+  });
+}
+
+test('the served page shows the native frames for the steering it applied', async () => {
+  const { page, problems, requests } = await openPage(servedUrl, { width: 800, height: 600, hasTouch: true });
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', 'keys reach the page without a click');
+  await checkDrive(page);
+  assert.deepEqual(problems, []);
+  assert.deepEqual(requests.sort(), ['', 'drive.js', 'scene.wasm', 'style.css'].map((name) => servedUrl + name));
+  await page.close();
+});
+
+test('the page from drive html does the same from file://, with no request but itself', async () => {
+  const file = join(scratch, 'drive.html');
+  execFileSync(process.env.DRIVE, ['html', file]);
+  const url = `file://${file}`;
+  const { page, problems, requests } = await openPage(url, { width: 800, height: 600, hasTouch: true });
+  await checkDrive(page);
+  assert.deepEqual(problems, []);
+  assert.deepEqual(requests, [url]);
+  await page.close();
+});
+
+test('held keys move the car two columns a frame and stop it at 19 and 141', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  for (const [key, step, limit] of [['ArrowLeft', -2, 19], ['ArrowRight', 2, 141]]) {
+    const start = carColumn((await shown(page)).rgb);
+    await page.keyboard.down(key);
+    for (let frame = 1; frame <= 70; ++frame) {
+      await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
+      const expected = step < 0 ? Math.max(limit, start + step * frame) : Math.min(limit, start + step * frame);
+      assert.equal(carColumn((await shown(page)).rgb), expected, `${key}, frame ${frame} held`);
+    }
+    await page.keyboard.up(key);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('frames come 30 a second at any display rate, and none while hidden', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  for (const hz of [30, 50, 60, 75, 120, 144, 240]) {
+    const before = (await shown(page)).frame;
+    await runFor(page, 2000, hz);
+    assert.equal((await shown(page)).frame - before, 60, `at ${hz} Hz`);
+  }
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const before = await shown(page);
+  await setHidden(true);
+  await runFor(page, 3000);
+  assert.equal((await shown(page)).frame, before.frame, 'no frames while hidden');
+  await setHidden(false);
+  await runFor(page, 1000 + FrameMs / 2);
+  assert.equal((await shown(page)).frame - before.frame, 30, 'back to 30 a second, with no catching up');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('Space and the Pause button freeze the picture until pressed again', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const pauses = [
+    ['Space', () => page.keyboard.press('Space')],
+    ['the Pause button', () => page.click('#pause')],
+  ];
+  for (const [name, toggle] of pauses) {
+    await runFor(page, 500);
+    await toggle();
+    const paused = await shown(page);
+    await page.keyboard.down('ArrowRight');  // steering while paused draws nothing either
+    await runFor(page, 2000);
+    await page.keyboard.up('ArrowRight');
+    const later = await shown(page);
+    assert.equal(later.frame, paused.frame, `${name}: frame counter frozen`);
+    assert.ok(later.rgb.equals(paused.rgb), `${name}: picture frozen`);
+    await toggle();
+    await runFor(page, 1000 + FrameMs / 2);
+    assert.equal((await shown(page)).frame - paused.frame, 30, `${name}: playing again`);
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', 'keys still reach the page');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('S and the Save button save the frame shown as a 160 x 96 PNG', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const downloads = join(scratch, 'downloads');
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  for (const [name, save] of [['S', () => page.keyboard.press('s')], ['the Save button', () => page.click('#save')]]) {
+    await runFor(page, 300);
+    const { frame, rgb } = await shown(page);
+    await save();
+    const file = join(downloads, `scene-frame-${frame}.png`);
+    for (let wait = 0; wait < 100 && !existsSync(file); ++wait) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(existsSync(file), `${name}: ${file} saved`);
+    // Decoded by the browser itself, the file holds the picture shown.
+    const saved = await page.evaluate(async (png) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+      const rgba = canvas.getContext('2d').getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let bytes = '';
+      for (let i = 0; i < rgba.length; i += 4) bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      return { width: bitmap.width, height: bitmap.height, rgb: btoa(bytes) };
+    }, readFileSync(file).toString('base64'));
+    assert.deepEqual([saved.width, saved.height], [FrameWidth, FrameHeight], name);
+    assert.equal(frameDifference(Buffer.from(saved.rgb, 'base64'), rgb), '', name);
+  }
+  await session.detach();
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the canvas is enlarged by whole device pixels, as far as the window allows', async (t) => {
+  const viewports = [
+    { width: 800, height: 600, deviceScaleFactor: 1 },
+    { width: 1920, height: 1080, deviceScaleFactor: 1 },
+    { width: 390, height: 844, deviceScaleFactor: 3 },  // a phone held upright
+    { width: 1280, height: 720, deviceScaleFactor: 1.5 },
+    { width: 100, height: 80, deviceScaleFactor: 1 },   // smaller than the frame: 1 to 1
+  ];
+  for (const viewport of viewports) {
+    await t.test(`${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}x`, async () => {
+      const { page, problems } = await openPage(servedUrl, viewport);
+      const layout = await page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        return {
+          width: canvas.width * devicePixelRatio, height: canvas.height * devicePixelRatio,
+          roomWidth: stage.width * devicePixelRatio, roomHeight: stage.height * devicePixelRatio,
+          rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+        };
+      });
+      // Layout keeps sizes in 1/64 of a CSS pixel, so at fractional ratios a
+      // whole number of device pixels comes back within a small fraction of one.
+      const scale = Math.max(1, Math.round(layout.width / FrameWidth));
+      assert.ok(Math.abs(layout.width - scale * FrameWidth) < 0.1, `width ${layout.width} for scale ${scale}`);
+      assert.ok(Math.abs(layout.height - scale * FrameHeight) < 0.1, `height ${layout.height} for scale ${scale}`);
+      const fits = (k) => k * FrameWidth <= layout.roomWidth + 0.1 && k * FrameHeight <= layout.roomHeight + 0.1;
+      if (scale > 1) assert.ok(fits(scale), 'fits the window');
+      assert.ok(!fits(scale + 1), 'the next whole scale would not fit');
+      assert.equal(layout.rendering, 'pixelated');
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
