@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and records a drive along the weaving road
-# as an animated GIF; prints where it is.
+# as an animated GIF, writes the page that drives it in a browser as one HTML
+# file; prints where they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
@@ -9,4 +10,6 @@ cmake --preset native >/dev/null
 cmake --build --preset native
 mkdir -p out
 build/native/bin/drive gif out/drive.gif --frames 120 --steer weave --scale 4
+build/native/bin/drive html out/drive.html
 echo "$(pwd)/out/drive.gif"
+echo "$(pwd)/out/drive.html"

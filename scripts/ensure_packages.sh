@@ -15,7 +15,12 @@ ensure_packages() {
 
 # What building the Linux library, its tests and the host program needs.
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
-                 libpng-dev libgif-dev libcli11-dev libsdl2-dev)
+                 libpng-dev libgif-dev libcli11-dev libsdl2-dev
+                 lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
 # What cross-building the Windows image and testing it under Wine needs.
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile)
+
+# What testing scene.wasm and the page needs: node (npm ci brings puppeteer-core)
+# and Debian's chromium, driven headless.
+web_packages=(nodejs chromium)
