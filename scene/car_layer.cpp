@@ -15,11 +15,11 @@ CarLayer::CarLayer(std::int32_t carX) {
     // is within when b - from, wrapping, is at most the span's last offset.
     static_assert(StoreBytes * CarStores <= 256);
     const auto make_within = [&](std::int32_t i, std::int32_t half_width) SCENE_INLINE_LAMBDA {
-        const __m128i from = _mm_set1_epi8(static_cast<char>(3 * (carX - (half_width - 1)) - base));
-        const __m128i last = _mm_set1_epi8(static_cast<char>(3 * (2 * half_width - 1) - 1));
+        const Bytes16 from = EveryByte(static_cast<std::uint8_t>(3 * (carX - (half_width - 1)) - base));
+        const Bytes16 last = EveryByte(static_cast<std::uint8_t>(3 * (2 * half_width - 1) - 1));
         for (std::int32_t store = 0; store < CarStores; ++store) {
-            const __m128i offset = _mm_add_epi8(BytePlaces(), _mm_set1_epi8(static_cast<char>(StoreBytes * store)));
-            within_[i][store] = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(offset, from), last), _mm_setzero_si128());
+            const Bytes16 offset = BytePlaces() + EveryByte(static_cast<std::uint8_t>(StoreBytes * store));
+            within_[i][store] = MaskOf(offset - from <= last);
         }
     };
     // Unrolled, so that half-widths and colours are constants in the code.

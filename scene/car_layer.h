@@ -3,8 +3,6 @@
 // the byte masks of the few stores it can touch are made then, once a frame.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
 #include "scene/car.h"
@@ -141,7 +139,7 @@ public:
 
     // Lays the car over the stores of unit `Unit` of row `Row`.
     template <std::int32_t Row, std::int32_t Unit>
-    SCENE_ALWAYS_INLINE void Over(__m128i (&unit)[StoresPerUnit]) const {
+    SCENE_ALWAYS_INLINE void Over(Bytes16 (&unit)[StoresPerUnit]) const {
         constexpr CarRowShape shape = CarShapeOf(Row);
         if ((touched_units_ & 1u << Unit) == 0) return;
         const auto nth = static_cast<std::uint32_t>(Unit - first_unit_);
@@ -149,7 +147,7 @@ public:
         constexpr bool two_colors = shape.split < shape.cover;
         constexpr std::int32_t first_color = CarPartsOfAllRows.ColorIndex(two_colors ? shape.outer : shape.inner);
         const Paint& first = paints_[first_color];
-        const __m128i* const covered = within_[cover] + StoresPerUnit * nth;
+        const Bytes16* const covered = within_[cover] + StoresPerUnit * nth;
 #pragma GCC unroll 3
         for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
             unit[store] = TakeWhere(covered[store], unit[store], first.at[store]);
@@ -157,7 +155,7 @@ public:
         if constexpr (two_colors) {
             constexpr std::int32_t split = CarPartsOfAllRows.HalfWidthIndex(shape.split);
             constexpr std::int32_t inner_color = CarPartsOfAllRows.ColorIndex(shape.inner);
-            const __m128i* const inside = within_[split] + StoresPerUnit * nth;
+            const Bytes16* const inside = within_[split] + StoresPerUnit * nth;
             const Paint& inner = paints_[inner_color];
 #pragma GCC unroll 3
             for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
@@ -171,7 +169,7 @@ private:
     std::uint32_t touched_units_;  // those units as bits, unit u at bit u
     // within_[i][s]: bytes of store s (from first_unit_'s first) less than
     // half_widths[i] pixels from the car's centre.
-    __m128i within_[CarPartsOfAllRows.half_width_count][CarStores];
+    Bytes16 within_[CarPartsOfAllRows.half_width_count][CarStores];
     Paint paints_[CarPartsOfAllRows.color_count];
 };
 
@@ -181,7 +179,7 @@ struct CarOverRow {
     const CarLayer& car;
 
     template <std::int32_t Unit>
-    SCENE_ALWAYS_INLINE void Over(__m128i (&unit)[StoresPerUnit]) const {
+    SCENE_ALWAYS_INLINE void Over(Bytes16 (&unit)[StoresPerUnit]) const {
         car.Over<Row, Unit>(unit);
     }
 };

@@ -4,38 +4,38 @@
 // Sixteen pixels (48 bytes) take exactly the three stores at[0], at[1], at[2].
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
+#include "scene/bytes16.h"
 #include "scene/rgb.h"
 
 namespace scene {
 
 struct Paint {
-    __m128i at[3];
+    Bytes16 at[3];
 };
 
 inline Paint PaintOf(Rgb color) {
+    using Words = std::uint64_t __attribute__((vector_size(16)));
     // The three rotations of the pixel as bytes in memory order: R G B, G B R, B R G.
     const std::uint64_t rgb = (color >> 16 & 0xFFu) | (color & 0xFF00u) | (color & 0xFFu) << 16;
     const std::uint64_t gbr = rgb >> 8 | (rgb & 0xFFu) << 16;
     const std::uint64_t brg = rgb >> 16 | (rgb & 0xFFFFu) << 8;
     // Multiplying by this repeats a 3-byte group every 3 bytes across 8 bytes.
     constexpr std::uint64_t spread = 0x0001000001000001u;
-    const __m128i from_r = _mm_cvtsi64_si128(static_cast<long long>(rgb * spread));
-    const __m128i from_g = _mm_cvtsi64_si128(static_cast<long long>(gbr * spread));
-    const __m128i from_b = _mm_cvtsi64_si128(static_cast<long long>(brg * spread));
+    const std::uint64_t from_r = rgb * spread;
+    const std::uint64_t from_g = gbr * spread;
+    const std::uint64_t from_b = brg * spread;
     // Byte 8 of a store is 2 channels on (8 = 2 mod 3).
-    return {{_mm_unpacklo_epi64(from_r, from_b), _mm_unpacklo_epi64(from_g, from_r),
-             _mm_unpacklo_epi64(from_b, from_g)}};
+    return {{std::bit_cast<Bytes16>(Words{from_r, from_b}), std::bit_cast<Bytes16>(Words{from_g, from_r}),
+             std::bit_cast<Bytes16>(Words{from_b, from_g})}};
 }
 
 // Hides a Paint's value from the optimiser. Colours are then laid out and
 // blended on every call, as the picture is computed, instead of being folded
 // into constants that would amount to a stored copy of the picture.
 inline Paint MadeAtRunTime(Paint paint) {
-    asm("" : "+x"(paint.at[0]), "+x"(paint.at[1]), "+x"(paint.at[2]));
+    for (Bytes16& bytes : paint.at) HideFromOptimiser(bytes);
     return paint;
 }
 

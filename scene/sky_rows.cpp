@@ -61,7 +61,7 @@ struct SkyPaints {
 
     SCENE_ALWAYS_INLINE void StepGradient(const Paint& step) {
         for (int phase = 0; phase < StoresPerUnit; ++phase) {
-            gradient.at[phase] = _mm_add_epi8(gradient.at[phase], step.at[phase]);
+            gradient.at[phase] += step.at[phase];
         }
     }
 };

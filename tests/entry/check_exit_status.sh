@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs the entry program beside a given runtime library (or none) in a scratch
 # folder and checks its exit status and that it printed nothing.
-#   check_exit_status.sh PROGRAM RUNTIME_LIBRARY|none EXPECTED_STATUS
+#   check_exit_status.sh PROGRAM RUNTIME_LIBRARY|none EXPECTED_STATUS [EMULATOR...]
 set -uo pipefail
 program=$1 runtime=$2 expected=$3
+shift 3  # what is left runs the program on another architecture
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$program" "$scratch/"
 [ "$runtime" = none ] || cp "$runtime" "$scratch/"
-"$scratch/$(basename "$program")" >"$scratch/stdout" 2>"$scratch/stderr"
+"$@" "$scratch/$(basename "$program")" >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 if [ "$runtime" = none ]; then
   # The loader refuses to start a program whose load-time dependency is missing.
