@@ -17,14 +17,6 @@ foreach(tool SCENE_WASM_CLANG SCENE_WASM_LD SCENE_WASM_CXX_HEADERS SCENE_WASM_C_
   endif()
 endforeach()
 
-set(SCENE_WASM_COMPILE_FLAGS
-  --target=wasm32 -nostdlibinc -isystem ${SCENE_WASM_CXX_HEADERS} -isystem ${SCENE_WASM_C_HEADERS}
-  -std=c++20 -O2 -fno-exceptions -fno-rtti -fno-builtin -fvisibility=hidden
-  -I${PROJECT_SOURCE_DIR} ${SCENE_WARNING_FLAGS})
-if(SCENE_WARNINGS_AS_ERRORS)
-  list(APPEND SCENE_WASM_COMPILE_FLAGS -Werror)
-endif()
-
 # scene_add_wasm_module(TARGET OUTPUT file RENDERER rows|pixels): builds `file`
 # from that renderer choice's sources. Exports memory, DrawFrame and
 # __heap_base (the first free byte, where a host may put the frame).
@@ -33,7 +25,13 @@ function(scene_add_wasm_module target)
   if(NOT arg_RENDERER MATCHES "^(rows|pixels)$")
     message(FATAL_ERROR "The web renderer must be rows or pixels, not '${arg_RENDERER}'")
   endif()
-  set(flags ${SCENE_WASM_COMPILE_FLAGS})
+  set(flags
+    --target=wasm32 -nostdlibinc -isystem ${SCENE_WASM_CXX_HEADERS} -isystem ${SCENE_WASM_C_HEADERS}
+    -std=c++20 -O2 -fno-exceptions -fno-rtti -fno-builtin -fvisibility=hidden
+    -I${PROJECT_SOURCE_DIR} ${SCENE_WARNING_FLAGS})
+  if(SCENE_WARNINGS_AS_ERRORS)
+    list(APPEND flags -Werror)
+  endif()
   if(arg_RENDERER STREQUAL "rows")
     list(APPEND flags -msimd128)  # the rows' 16-byte stores
   endif()

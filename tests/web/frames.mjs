@@ -2,6 +2,7 @@
 // scene.wasm, and a comparison that says where two frames first differ.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 
 export const FrameWidth = 160;
 export const FrameHeight = 96;
@@ -15,12 +16,13 @@ export function nativeFrames(calls) {
   return calls.map((_, i) => result.stdout.subarray(i * FrameBytes, (i + 1) * FrameBytes));
 }
 
-export function wasmBytes() {
-  return readFileSync(process.env.SCENE_WASM);
+// The modules under test: the web build's scene.wasm and the other renderer choice.
+export function wasmModules() {
+  return process.env.SCENE_WASM_MODULES.split(':').map((path) => ({ name: basename(path), bytes: readFileSync(path) }));
 }
 
 // A fresh instance (car at 80) with a `draw(frame, steer, at)` returning a copy of the frame.
-export function freshScene(bytes = wasmBytes()) {
+export function freshScene(bytes) {
   const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes), {});
   const heapBase = exports.__heap_base.value;
   const missing = heapBase + FrameBytes - exports.memory.buffer.byteLength;

@@ -1,19 +1,26 @@
-// scene.wasm against the native library: the same bytes for every tested
-// sequence of calls from a fresh load, no imports, and nothing written but the frame.
+// scene.wasm, and the module of the other renderer choice, against the native
+// library: the same bytes for every tested sequence of calls from a fresh load,
+// no imports, and nothing written but the frame.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { FrameBytes, frameDifference, freshScene, nativeFrames, wasmBytes } from './frames.mjs';
+import { FrameBytes, frameDifference, freshScene, nativeFrames, wasmModules } from './frames.mjs';
+
+const modules = wasmModules();
 
 const Int32Min = -(2 ** 31);
 const Int32Max = 2 ** 31 - 1;
 
-test('exports exactly memory, DrawFrame and __heap_base, and imports nothing', () => {
-  const module = new WebAssembly.Module(wasmBytes());
-  assert.deepEqual(WebAssembly.Module.imports(module), []);
-  assert.deepEqual(
-    WebAssembly.Module.exports(module).map(({ name, kind }) => `${name}:${kind}`).sort(),
-    ['DrawFrame:function', '__heap_base:global', 'memory:memory']);
+test('exports exactly memory, DrawFrame and __heap_base, and imports nothing', async (t) => {
+  for (const { name: file, bytes } of modules) {
+    await t.test(file, () => {
+      const module = new WebAssembly.Module(bytes);
+      assert.deepEqual(WebAssembly.Module.imports(module), []);
+      assert.deepEqual(
+        WebAssembly.Module.exports(module).map(({ name, kind }) => `${name}:${kind}`).sort(),
+        ['DrawFrame:function', '__heap_base:global', 'memory:memory']);
+    });
+  }
 });
 
 // A small linear congruential generator, so the long sequence is the same every run.
@@ -41,9 +48,9 @@ const sequences = {
 
 test('draws the native library\'s frames, byte for byte', async (t) => {
   for (const [name, calls] of Object.entries(sequences)) {
-    await t.test(name, () => {
-      const expected = nativeFrames(calls);
-      const scene = freshScene();
+    const expected = nativeFrames(calls);
+    for (const { name: file, bytes } of modules) await t.test(`${name}: ${file}`, () => {
+      const scene = freshScene(bytes);
       calls.forEach(([frame, steer], i) => {
         const difference = frameDifference(scene.draw(frame, steer), expected[i]);
         assert.equal(difference, '', `call ${i} (frame ${frame}, steer ${steer}): ${difference}`);
@@ -59,8 +66,8 @@ test('writes the frame and nothing after it or between the heap base and it', as
     'ending at the end of memory': (scene) => scene.exports.memory.buffer.byteLength - FrameBytes,
   };
   for (const [name, placeOf] of Object.entries(cases)) {
-    await t.test(name, () => {
-      const scene = freshScene();
+    for (const { name: file, bytes } of modules) await t.test(`${name}: ${file}`, () => {
+      const scene = freshScene(bytes);
       scene.exports.memory.grow(1);
       const at = placeOf(scene);
       const memory = new Uint8Array(scene.exports.memory.buffer);
