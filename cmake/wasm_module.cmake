@@ -8,8 +8,9 @@
 # module has no imports at all.
 find_program(SCENE_WASM_CLANG NAMES clang++-14 clang++)
 find_program(SCENE_WASM_LD NAMES wasm-ld-14 wasm-ld)
-find_path(SCENE_WASM_CXX_HEADERS cstdint PATHS /usr/include/wasm32-wasi/c++/v1 NO_DEFAULT_PATH)
-find_path(SCENE_WASM_C_HEADERS stdint.h PATHS /usr/include/wasm32-wasi NO_DEFAULT_PATH)
+# The host's own wasm32 headers, also when cross-building the rest.
+find_path(SCENE_WASM_CXX_HEADERS cstdint PATHS /usr/include/wasm32-wasi/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_path(SCENE_WASM_C_HEADERS stdint.h PATHS /usr/include/wasm32-wasi NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 foreach(tool SCENE_WASM_CLANG SCENE_WASM_LD SCENE_WASM_CXX_HEADERS SCENE_WASM_C_HEADERS)
   if(NOT ${tool})
     message(FATAL_ERROR "The web module needs clang, lld, libc++-14-dev-wasm32 and wasi-libc "

@@ -25,7 +25,13 @@ async function moduleBytes() {
   return response.arrayBuffer();
 }
 
-const { instance } = await WebAssembly.instantiate(await moduleBytes(), {});
+let instance;
+try {
+  ({ instance } = await WebAssembly.instantiate(await moduleBytes(), {}));
+} catch (error) {
+  help.textContent = `The scene cannot start: ${error.message}`;
+  throw error;
+}
 const { memory, DrawFrame, __heap_base: heapBase } = instance.exports;
 const frameAt = heapBase.value;
 const pageBytes = 65536;
