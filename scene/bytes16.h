@@ -10,8 +10,12 @@
 namespace scene {
 
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-// The same bytes at any address, and allowed to alias the caller's buffer.
-using UnalignedBytes16 = std::uint8_t __attribute__((vector_size(16), aligned(1), may_alias));
+// The same bytes at any address, and allowed to alias the caller's buffer. A
+// packed struct, because clang keeps a vector's own alignment through a
+// typedef that lowers it (and would then store with an aligned instruction).
+struct [[gnu::packed, gnu::may_alias]] UnalignedBytes16 {
+    Bytes16 bytes;
+};
 
 static_assert(std::endian::native == std::endian::little, "paints are laid out for little-endian stores");
 
@@ -20,7 +24,7 @@ static_assert(std::endian::native == std::endian::little, "paints are laid out f
 // the buffer is filled strictly front to back in the machine code as well
 // (a buffer that ends early holds every whole store before its end).
 [[gnu::always_inline]] inline void StoreInOrder(std::uint8_t* at, Bytes16 bytes) {
-    *reinterpret_cast<volatile UnalignedBytes16*>(at) = bytes;
+    reinterpret_cast<volatile UnalignedBytes16*>(at)->bytes = bytes;
 }
 
 // Hides a value from the optimiser: it is then worked with on every call

@@ -20,28 +20,17 @@ struct CarRowShape {
     Rgb outer = 0;
 };
 
+// CarColor depends only on the distance from carX; any position that keeps
+// the car inside the picture shows its shape. CheckCar makes sure the shape
+// says all there is.
 constexpr CarRowShape CarShapeOf(std::int32_t row) {
-    // CarColor depends only on the distance from carX; any position that
-    // keeps the car inside the picture shows its shape.
     constexpr std::int32_t x = CarStartColumn;
-    const auto covered = [&](std::int32_t dx) {
-        const CarPixel left = CarColor(row, x - dx, x);
-        const CarPixel right = CarColor(row, x + dx, x);
-        if (left.covered != right.covered || (left.covered && left.color != right.color)) CannotPlan("car not symmetric");
-        return left.covered;
-    };
     CarRowShape shape;
-    while (covered(shape.cover)) ++shape.cover;
-    for (std::int32_t dx = shape.cover; x + dx < FrameWidth; ++dx) {
-        if (covered(dx)) CannotPlan("car row covers more than one run");
-    }
+    while (x + shape.cover < FrameWidth && CarColor(row, x + shape.cover, x).covered) ++shape.cover;
     if (shape.cover == 0) return shape;
     shape.inner = CarColor(row, x, x).color;
     while (shape.split < shape.cover && CarColor(row, x + shape.split, x).color == shape.inner) ++shape.split;
-    shape.outer = CarColor(row, x + shape.split, x).color;
-    for (std::int32_t dx = shape.split; dx < shape.cover; ++dx) {
-        if (CarColor(row, x + dx, x).color != shape.outer) CannotPlan("car row has more than two colours");
-    }
+    shape.outer = shape.split < shape.cover ? CarColor(row, x + shape.split, x).color : shape.inner;
     return shape;
 }
 
@@ -56,12 +45,8 @@ inline constexpr std::int32_t FirstCarRow = [] {
 inline constexpr std::int32_t EndCarRow = [] {
     std::int32_t row = FirstCarRow;
     while (row < FrameHeight && IsCarRow(row)) ++row;
-    for (std::int32_t below = row; below < FrameHeight; ++below) {
-        if (IsCarRow(below)) CannotPlan("the car's rows are not one run");
-    }
     return row;
 }();
-static_assert(HorizonRow <= FirstCarRow, "the car is only ever over the ground");
 
 // The distinct half-widths and colours the car rows use, each made once a frame.
 struct CarParts {
@@ -121,8 +106,6 @@ inline constexpr std::int32_t CarWidestHalfWidth = [] {
     }
     return widest;
 }();
-static_assert(CarLeftLimit - (CarWidestHalfWidth - 1) >= 0 && CarRightLimit + CarWidestHalfWidth <= FrameWidth,
-              "the car stays inside the picture");
 
 // Units (48 bytes) that one car row can touch, wherever the car is: its
 // widest row may begin at any byte of a unit.
@@ -130,7 +113,35 @@ inline constexpr std::int32_t CarUnits =
     (StoreBytes * StoresPerUnit - 1 + 3 * (2 * CarWidestHalfWidth - 1) + StoreBytes * StoresPerUnit - 1) /
     (StoreBytes * StoresPerUnit);
 inline constexpr std::int32_t CarStores = StoresPerUnit * CarUnits;
-static_assert(CarUnits <= UnitsPerRow);
+
+constexpr PlanCheck CheckCar() {
+    constexpr std::int32_t x = CarStartColumn;
+    for (std::int32_t row = 0; row < FrameHeight; ++row) {
+        for (std::int32_t dx = 0; x - dx >= 0 && x + dx < FrameWidth; ++dx) {
+            const CarPixel left = CarColor(row, x - dx, x);
+            const CarPixel right = CarColor(row, x + dx, x);
+            if (left.covered != right.covered || (left.covered && left.color != right.color)) {
+                return {Assumption::CarIsSymmetric, row, x + dx};
+            }
+        }
+        const CarRowShape shape = CarShapeOf(row);
+        for (std::int32_t column = 0; column < FrameWidth; ++column) {
+            const CarPixel car = CarColor(row, column, x);
+            const std::int32_t dx = Distance(column, x);
+            if (car.covered != (dx < shape.cover)) return {Assumption::CarCoversOneRunPerRow, row, column};
+            if (car.covered && car.color != (dx < shape.split ? shape.inner : shape.outer)) {
+                return {Assumption::CarRowsHaveAtMostTwoColours, row, column};
+            }
+        }
+        if (row >= EndCarRow && IsCarRow(row)) return {Assumption::CarRowsFollowEachOther, row, -1};
+    }
+    if (FirstCarRow < HorizonRow) return {Assumption::CarIsOverTheGround, FirstCarRow, -1};
+    if (CarLeftLimit - (CarWidestHalfWidth - 1) < 0 || CarRightLimit + CarWidestHalfWidth > FrameWidth ||
+        CarUnits > UnitsPerRow) {
+        return {Assumption::CarStaysInsideThePicture, FirstCarRow, -1};
+    }
+    return {};
+}
 
 // What the car rows need to know of the car on this call.
 class CarLayer {

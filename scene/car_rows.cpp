@@ -6,9 +6,11 @@
 namespace scene {
 
 void PaintCarRows(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX) {
-    const CarLayer car(carX);
-    PaintGroundRows<FirstCarRow, EndCarRow>(
-        pixels, frame, [&car](auto row) SCENE_INLINE_LAMBDA { return CarOverRow<decltype(row)::value>{car}; });
+    IfPlannable<CheckCar()>([=](auto) SCENE_INLINE_LAMBDA {
+        const CarLayer car(carX);
+        PaintGroundRows<FirstCarRow, EndCarRow>(
+            pixels, frame, [&car](auto row) SCENE_INLINE_LAMBDA { return CarOverRow<decltype(row)::value>{car}; });
+    });
 }
 
 }  // namespace scene

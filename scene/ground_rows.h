@@ -19,26 +19,40 @@ constexpr Rgb GroundKindColor(std::int32_t kind, bool light) {
     return kind == Kerb ? KerbColor(light) : kind == Centre ? CentreColor(light) : kind == Road ? RoadColor : GrassColor;
 }
 
+inline constexpr std::uint32_t NoFrame = 16;
+
 // A frame counter that draws `row` in a light band, or in a dark one.
 constexpr std::uint32_t FrameWith(std::int32_t row, bool light) {
-    for (std::uint32_t frame = 0; frame < 16; ++frame) {
+    for (std::uint32_t frame = 0; frame < NoFrame; ++frame) {
         if (InLightBand(row, frame) == light) return frame;
     }
-    CannotPlan("no such frame");
-    return 0;
+    return NoFrame;
+}
+
+constexpr std::int32_t GroundKindOf(std::int32_t row, std::int32_t column) {
+    const Rgb in_light = GroundColor(row, column, FrameWith(row, true));
+    const Rgb in_dark = GroundColor(row, column, FrameWith(row, false));
+    for (const std::int32_t kind : {Grass, Road, Kerb, Centre}) {
+        if (GroundKindColor(kind, true) == in_light && GroundKindColor(kind, false) == in_dark) return kind;
+    }
+    return NoKind;
+}
+
+constexpr PlanCheck CheckGround() {
+    for (std::int32_t row = HorizonRow; row < FrameHeight; ++row) {
+        if (FrameWith(row, true) == NoFrame || FrameWith(row, false) == NoFrame) {
+            return {Assumption::GroundRowsHaveLightAndDarkFrames, row, -1};
+        }
+        const PlanCheck check = CheckRow(row, Assumption::GroundPixelsAreGrassRoadKerbOrCentreLine,
+                                         [row](std::int32_t column) { return GroundKindOf(row, column); });
+        if (check.broken != Assumption::Holds) return check;
+    }
+    return {};
 }
 
 struct GroundBand {
     static constexpr RowPlan Plan(std::int32_t row) {
-        return PlanRow([row](std::int32_t column) {
-            const Rgb in_light = GroundColor(row, column, FrameWith(row, true));
-            const Rgb in_dark = GroundColor(row, column, FrameWith(row, false));
-            for (const std::int32_t kind : {Grass, Road, Kerb, Centre}) {
-                if (GroundKindColor(kind, true) == in_light && GroundKindColor(kind, false) == in_dark) return kind;
-            }
-            CannotPlan("a ground colour of no known kind");
-            return -1;
-        });
+        return PlanRow([row](std::int32_t column) { return GroundKindOf(row, column); });
     }
 };
 
@@ -85,17 +99,19 @@ private:
 template <std::int32_t First, std::int32_t End, typename OverlayFor>
 SCENE_ALWAYS_INLINE void PaintGroundRows(std::uint8_t* pixels, std::uint32_t frame, OverlayFor overlay_for) {
     static_assert(HorizonRow <= First && First <= End && End <= FrameHeight);
-    GroundPaints paints;
-    [&]<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) SCENE_INLINE_LAMBDA {
-        (
-            [&]() SCENE_INLINE_LAMBDA {
-                constexpr std::int32_t row = First + Offset;
-                paints.UseBand(InLightBand(row, frame));
-                PaintPlannedRow<GroundBand, row>(pixels + RowBytes * row, paints,
-                                                 overlay_for(std::integral_constant<std::int32_t, row>{}));
-            }(),
-            ...);
-    }(std::make_integer_sequence<std::int32_t, End - First>{});
+    if constexpr (Plannable<CheckGround()>) {
+        GroundPaints paints;
+        [&]<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) SCENE_INLINE_LAMBDA {
+            (
+                [&]() SCENE_INLINE_LAMBDA {
+                    constexpr std::int32_t row = First + Offset;
+                    paints.UseBand(InLightBand(row, frame));
+                    PaintPlannedRow<GroundBand, row>(pixels + RowBytes * row, paints,
+                                                     overlay_for(std::integral_constant<std::int32_t, row>{}));
+                }(),
+                ...);
+        }(std::make_integer_sequence<std::int32_t, End - First>{});
+    }
 }
 
 }  // namespace scene

@@ -22,8 +22,54 @@ inline constexpr std::int32_t StoresPerUnit = 3;
 inline constexpr std::int32_t UnitsPerRow = StoresPerRow / StoresPerUnit;
 static_assert(RowBytes % (StoreBytes * StoresPerUnit) == 0, "a row is whole units, so every row starts at phase 0");
 
-// Reached only where a plan cannot be made. It is not constexpr, so the
-// compiler stops there, pointing at the reason.
+// What the plans take for granted of the per-pixel definitions. Each band
+// checks its own once, before any of its rows is planned: one that does not
+// hold stops the build with a single error naming it and the row and column
+// where it first fails, and none of that band's rows is compiled.
+enum class Assumption : std::int32_t {
+    Holds,
+    SkyPixelsAreGradientSunOrSkyline,
+    SkyGradientStepsByteWise,
+    GroundPixelsAreGrassRoadKerbOrCentreLine,
+    GroundRowsHaveLightAndDarkFrames,
+    RowsHaveAtMost32Runs,
+    CarIsSymmetric,
+    CarCoversOneRunPerRow,
+    CarRowsHaveAtMostTwoColours,
+    CarRowsFollowEachOther,
+    CarIsOverTheGround,
+    CarStaysInsideThePicture,
+};
+
+struct PlanCheck {
+    Assumption broken = Assumption::Holds;
+    std::int32_t row = -1;
+    std::int32_t column = -1;  // -1 where the whole row breaks it
+};
+
+template <Assumption Broken, std::int32_t Row, std::int32_t Column>
+constexpr bool AssumptionHolds() {
+    static_assert(Broken == Assumption::Holds,
+                  "the fast rows cannot draw this picture: the assumption, row and column that fail are named above "
+                  "(SCENE_RENDERER=pixels draws any picture)");
+    return Broken == Assumption::Holds;
+}
+
+template <PlanCheck Check>
+inline constexpr bool Plannable = AssumptionHolds<Check.broken, Check.row, Check.column>();
+
+// Calls `rows` (a generic lambda, so that nothing in it is compiled unless
+// called) only when the band's assumptions hold.
+template <PlanCheck Check, typename Rows>
+[[gnu::always_inline]] inline void IfPlannable(Rows rows) {
+    if constexpr (Plannable<Check>) rows(Check);
+}
+
+// A kind_of answer for a pixel of no known kind; the band's check reports it.
+inline constexpr std::int32_t NoKind = -1;
+
+// Reached only where a checked assumption does not hold. It is not constexpr,
+// so the compiler would stop there.
 inline void CannotPlan(const char* /*why*/) {}
 
 // A row as runs of one kind, left to right.
@@ -36,12 +82,29 @@ struct RowPlan {
 
 // `kind_of(column)` gives the kind of each pixel of the row.
 template <typename KindOf>
+constexpr std::int32_t RunCount(KindOf kind_of) {
+    std::int32_t runs = 1;
+    for (std::int32_t column = 1; column < FrameWidth; ++column) runs += kind_of(column) != kind_of(column - 1);
+    return runs;
+}
+
+// The first pixel of a row of no known kind, or a row of too many runs.
+template <typename KindOf>
+constexpr PlanCheck CheckRow(std::int32_t row, Assumption kinds_known, KindOf kind_of) {
+    for (std::int32_t column = 0; column < FrameWidth; ++column) {
+        if (kind_of(column) == NoKind) return {kinds_known, row, column};
+    }
+    if (RunCount(kind_of) > RowPlan::MaxRuns) return {Assumption::RowsHaveAtMost32Runs, row, -1};
+    return {};
+}
+
+template <typename KindOf>
 constexpr RowPlan PlanRow(KindOf kind_of) {
     RowPlan plan;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
         const std::int32_t kind = kind_of(column);
         if (plan.run_count > 0 && plan.run_kind[plan.run_count - 1] == kind) continue;
-        if (plan.run_count == RowPlan::MaxRuns) CannotPlan("row has more runs than RowPlan holds");
+        if (plan.run_count == RowPlan::MaxRuns) CannotPlan("more runs than RowPlan holds");
         plan.run_start[plan.run_count] = column;
         plan.run_kind[plan.run_count] = kind;
         ++plan.run_count;

@@ -16,16 +16,17 @@ constexpr Rgb SkyKindColor(std::int32_t kind, std::int32_t row) {
     return kind == Sun ? SunColor : kind == Skyline ? SkylineColor : GradientColor(row);
 }
 
+constexpr std::int32_t SkyKindOf(std::int32_t row, std::int32_t column) {
+    const Rgb color = SkyColor(row, column);
+    for (const std::int32_t kind : {Gradient, Sun, Skyline}) {
+        if (SkyKindColor(kind, row) == color) return kind;
+    }
+    return NoKind;
+}
+
 struct SkyBand {
     static constexpr RowPlan Plan(std::int32_t row) {
-        return PlanRow([row](std::int32_t column) {
-            const Rgb color = SkyColor(row, column);
-            for (const std::int32_t kind : {Gradient, Sun, Skyline}) {
-                if (SkyKindColor(kind, row) == color) return kind;
-            }
-            CannotPlan("a sky colour of no known kind");
-            return -1;
-        });
+        return PlanRow([row](std::int32_t column) { return SkyKindOf(row, column); });
     }
 };
 
@@ -36,16 +37,23 @@ constexpr Rgb ChannelStep(int shift) {
     return ((GradientColor(1) >> shift) - (GradientColor(0) >> shift)) & 0xFFu;
 }
 constexpr Rgb GradientStep = ChannelStep(16) << 16 | ChannelStep(8) << 8 | ChannelStep(0);
-constexpr bool GradientStepsByteWise() {
-    for (std::int32_t row = 0; row < HorizonRow; ++row) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const Rgb stepped = ((GradientColor(0) >> shift) + static_cast<Rgb>(row) * (GradientStep >> shift)) & 0xFFu;
-            if (stepped != ((GradientColor(row) >> shift) & 0xFFu)) return false;
-        }
+constexpr bool GradientStepsByteWise(std::int32_t row) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const Rgb stepped = ((GradientColor(0) >> shift) + static_cast<Rgb>(row) * (GradientStep >> shift)) & 0xFFu;
+        if (stepped != ((GradientColor(row) >> shift) & 0xFFu)) return false;
     }
     return true;
 }
-static_assert(GradientStepsByteWise());
+
+constexpr PlanCheck CheckSky() {
+    for (std::int32_t row = 0; row < HorizonRow; ++row) {
+        const PlanCheck check = CheckRow(row, Assumption::SkyPixelsAreGradientSunOrSkyline,
+                                         [row](std::int32_t column) { return SkyKindOf(row, column); });
+        if (check.broken != Assumption::Holds) return check;
+        if (!GradientStepsByteWise(row)) return {Assumption::SkyGradientStepsByteWise, row, -1};
+    }
+    return {};
+}
 
 struct SkyPaints {
     Paint gradient;  // of the row being written
@@ -69,12 +77,14 @@ struct SkyPaints {
 }  // namespace
 
 void PaintSkyRows(std::uint8_t* pixels) {
-    const Paint step = PaintOf(GradientStep);
-    SkyPaints paints{MadeAtRunTime(PaintOf(SkyKindColor(Gradient, 0))), MadeAtRunTime(PaintOf(SkyKindColor(Sun, 0))),
-                     MadeAtRunTime(PaintOf(SkyKindColor(Skyline, 0)))};
-    [&]<std::int32_t... Row>(std::integer_sequence<std::int32_t, Row...>) SCENE_INLINE_LAMBDA {
-        ((PaintPlannedRow<SkyBand, Row>(pixels + RowBytes * Row, paints), paints.StepGradient(step)), ...);
-    }(std::make_integer_sequence<std::int32_t, HorizonRow>{});
+    IfPlannable<CheckSky()>([pixels](auto) SCENE_INLINE_LAMBDA {
+        const Paint step = PaintOf(GradientStep);
+        SkyPaints paints{MadeAtRunTime(PaintOf(SkyKindColor(Gradient, 0))),
+                         MadeAtRunTime(PaintOf(SkyKindColor(Sun, 0))), MadeAtRunTime(PaintOf(SkyKindColor(Skyline, 0)))};
+        [&]<std::int32_t... Row>(std::integer_sequence<std::int32_t, Row...>) SCENE_INLINE_LAMBDA {
+            ((PaintPlannedRow<SkyBand, Row>(pixels + RowBytes * Row, paints), paints.StepGradient(step)), ...);
+        }(std::make_integer_sequence<std::int32_t, HorizonRow>{});
+    });
 }
 
 }  // namespace scene

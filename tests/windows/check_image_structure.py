@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Reads the Windows image back from its file and checks its structure:
 machine, subsystem, the single export and its ordinal, the single import,
-relocations, no C runtime, and that the start address is the import's jump."""
+relocations, no C runtime, that the start address is the import's jump, and,
+when a limit is given, the file's size.
+    check_image_structure.py IMAGE [MAX_BYTES]"""
 import struct
 import sys
 
@@ -48,5 +50,8 @@ expect(is_jump and target == iat_slot,
        "entry point jumps through the import slot of XSystemGetDeviceType (entry %#x, bytes %s, slot %#x)"
        % (entry_rva, code.hex(), iat_slot))
 
-print("size: %d bytes" % len(pe.__data__))
+size = len(pe.__data__)
+if len(sys.argv) > 2:
+    expect(size <= int(sys.argv[2]), "at most %s bytes (is %d)" % (sys.argv[2], size))
+print("size: %d bytes, sections %s" % (size, [s.Name.rstrip(b"\0").decode() for s in pe.sections]))
 sys.exit(1 if failures else 0)
