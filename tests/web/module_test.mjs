@@ -79,3 +79,29 @@ test('writes the frame and nothing after it or between the heap base and it', as
     });
   }
 });
+
+// Where memory ends inside the frame, the store that crosses the end traps.
+// Bytes are written front to back, so everything before that store is there
+// and nothing after it is.
+test('writes front to back: a frame cut short by the end of memory holds a whole prefix', async (t) => {
+  const [expected] = nativeFrames([[7, -1]]);
+  const Unit = 16;  // the widest store
+  for (const { name: file, bytes } of modules) {
+    await t.test(file, () => {
+      for (const cut of [1, Unit - 1, Unit, Unit + 1, 1000, FrameBytes / 2 + 5, FrameBytes - 1]) {
+        const scene = freshScene(bytes);
+        const memory = new Uint8Array(scene.exports.memory.buffer);
+        const at = memory.length - FrameBytes + cut;
+        const room = FrameBytes - cut;
+        memory.fill(0xA5, scene.heapBase);
+        assert.throws(() => scene.exports.DrawFrame(at, 7, -1), WebAssembly.RuntimeError, `cut ${cut}`);
+        const written = memory.subarray(at);
+        let prefix = 0;
+        while (prefix < room && written[prefix] === expected[prefix]) ++prefix;
+        assert.ok(prefix > room - Unit, `cut ${cut}: only ${prefix} of ${room} bytes written before the end`);
+        assert.ok(written.subarray(prefix).every((byte) => byte === 0xA5), `cut ${cut}: bytes written out of order`);
+        assert.ok(memory.subarray(scene.heapBase, at).every((byte) => byte === 0xA5), `cut ${cut}: bytes before the frame`);
+      }
+    });
+  }
+});
