@@ -3,6 +3,7 @@
 const FrameWidth = 160;
 const FrameHeight = 96;
 const FrameBytes = 3 * FrameWidth * FrameHeight;
+const WasmPageBytes = 65536;
 const FrameMs = 1000 / 30;
 const LongestStepMs = 250;  // after a stall, draw a few frames, not a burst
 // Timestamps are rounded and 1/30 s is no whole number of them: a frame may
@@ -34,9 +35,8 @@ try {
 }
 const { memory, DrawFrame, __heap_base: heapBase } = instance.exports;
 const frameAt = heapBase.value;
-const pageBytes = 65536;
 const missing = frameAt + FrameBytes - memory.buffer.byteLength;
-if (missing > 0) memory.grow(Math.ceil(missing / pageBytes));
+if (missing > 0) memory.grow(Math.ceil(missing / WasmPageBytes));
 
 // Steering: held keys and held pointers, each -1 (left) or +1 (right).
 const heldKeys = new Map();
