@@ -17,5 +17,8 @@ ensure_packages() {
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev)
 
+# What cross-building for 64-bit ARM and running its tests under emulation needs.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user)
+
 # What cross-building the Windows image and testing it under Wine needs.
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile)

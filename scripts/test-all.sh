@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and runs every test suite:
-# the optimised build, the sanitizer build, the Windows image under Wine, and
-# a short fuzzing run.
+# the optimised build (GCC and clang), the sanitizer build, the small
+# renderer, the arm64 build under qemu, the Windows images under Wine, and a
+# short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
-ensure_packages "${native_packages[@]}" "${windows_packages[@]}"
+ensure_packages "${native_packages[@]}" "${arm64_packages[@]}" "${windows_packages[@]}"
 
-for preset in native asan windows fuzz; do
+for preset in native asan clang pixels arm64 windows windows-pixels fuzz; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
