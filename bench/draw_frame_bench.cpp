@@ -1,6 +1,9 @@
 // DrawFrame from the built library against the per-pixel definition and
 // against memset of the same 46,080 bytes, side by side in one run. After the
-// table it prints the ratios of the medians.
+// table it prints the ratios of the medians. Other builds of the library
+// (another compiler, the other renderer) may be named on the command line to
+// be measured in the same run:
+//   draw_frame_bench [benchmark flags] [LIBRARY...]
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -20,20 +23,20 @@ using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
 
 alignas(64) std::uint8_t frame_buffer[FrameBytes];
 
-DrawFrameFn LoadDrawFrame() {
-    void* module = dlopen(SCENE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        std::fprintf(stderr, "cannot load %s: %s\n", SCENE_LIBRARY_PATH, dlerror());
+DrawFrameFn LoadDrawFrame(const char* path) {
+    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    void* draw = module != nullptr ? dlsym(module, "DrawFrame") : nullptr;
+    if (draw == nullptr) {
+        std::fprintf(stderr, "cannot load DrawFrame from %s: %s\n", path, dlerror());
         std::exit(1);
     }
-    return reinterpret_cast<DrawFrameFn>(dlsym(module, "DrawFrame"));
+    return reinterpret_cast<DrawFrameFn>(draw);
 }
 
 // A steady weave so the car moves across the road while frames advance.
 std::int32_t SteerFor(std::uint32_t frame) { return (frame / 32) % 2 == 0 ? 1 : -1; }
 
-void DrawFrameFromLibrary(benchmark::State& state) {
-    static const DrawFrameFn draw = LoadDrawFrame();
+void DrawFrameFrom(benchmark::State& state, DrawFrameFn draw) {
     std::uint32_t frame = 0;
     for (auto _ : state) {
         draw(frame_buffer, frame, SteerFor(frame));
@@ -66,7 +69,6 @@ void MemsetOfAFrame(benchmark::State& state) {
 
 constexpr int Repetitions = 15;
 BENCHMARK(MemsetOfAFrame)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
-BENCHMARK(DrawFrameFromLibrary)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(PixelByPixelDefinition)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
 // Prints the table as usual and keeps each benchmark's median time.
@@ -85,12 +87,18 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("DrawFrameFromLibrary", DrawFrameFrom, LoadDrawFrame(SCENE_LIBRARY_PATH))
+        ->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+    for (int i = 1; i < argc; ++i) {
+        benchmark::RegisterBenchmark(("DrawFrame:" + std::string(argv[i])).c_str(), DrawFrameFrom, LoadDrawFrame(argv[i]))
+            ->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+    }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double memset_ns = reporter.medians["MemsetOfAFrame"];
     if (memset_ns > 0) {
         std::printf("\nmedian time / median memset of %d bytes:\n", FrameBytes);
-        for (const auto& [name, ns] : reporter.medians) std::printf("  %-24s %8.0f ns  %6.2fx\n", name.c_str(), ns, ns / memset_ns);
+        for (const auto& [name, ns] : reporter.medians) std::printf("  %-40s %8.0f ns  %6.2fx\n", name.c_str(), ns, ns / memset_ns);
     }
     benchmark::Shutdown();
     return 0;

@@ -114,27 +114,31 @@ inline constexpr std::int32_t CarUnits =
     (StoreBytes * StoresPerUnit);
 inline constexpr std::int32_t CarStores = StoresPerUnit * CarUnits;
 
-constexpr PlanCheck CheckCar() {
+constexpr PlanCheck CheckCarRow(std::int32_t row) {
     constexpr std::int32_t x = CarStartColumn;
-    for (std::int32_t row = 0; row < FrameHeight; ++row) {
-        for (std::int32_t dx = 0; x - dx >= 0 && x + dx < FrameWidth; ++dx) {
-            const CarPixel left = CarColor(row, x - dx, x);
-            const CarPixel right = CarColor(row, x + dx, x);
-            if (left.covered != right.covered || (left.covered && left.color != right.color)) {
-                return {Assumption::CarIsSymmetric, row, x + dx};
-            }
+    for (std::int32_t dx = 0; x - dx >= 0 && x + dx < FrameWidth; ++dx) {
+        const CarPixel left = CarColor(row, x - dx, x);
+        const CarPixel right = CarColor(row, x + dx, x);
+        if (left.covered != right.covered || (left.covered && left.color != right.color)) {
+            return {Assumption::CarIsSymmetric, row, x + dx};
         }
-        const CarRowShape shape = CarShapeOf(row);
-        for (std::int32_t column = 0; column < FrameWidth; ++column) {
-            const CarPixel car = CarColor(row, column, x);
-            const std::int32_t dx = Distance(column, x);
-            if (car.covered != (dx < shape.cover)) return {Assumption::CarCoversOneRunPerRow, row, column};
-            if (car.covered && car.color != (dx < shape.split ? shape.inner : shape.outer)) {
-                return {Assumption::CarRowsHaveAtMostTwoColours, row, column};
-            }
-        }
-        if (row >= EndCarRow && IsCarRow(row)) return {Assumption::CarRowsFollowEachOther, row, -1};
     }
+    const CarRowShape shape = CarShapeOf(row);
+    for (std::int32_t column = 0; column < FrameWidth; ++column) {
+        const CarPixel car = CarColor(row, column, x);
+        const std::int32_t dx = Distance(column, x);
+        if (car.covered != (dx < shape.cover)) return {Assumption::CarCoversOneRunPerRow, row, column};
+        if (car.covered && car.color != (dx < shape.split ? shape.inner : shape.outer)) {
+            return {Assumption::CarRowsHaveAtMostTwoColours, row, column};
+        }
+    }
+    if (row >= EndCarRow && IsCarRow(row)) return {Assumption::CarRowsFollowEachOther, row, -1};
+    return {};
+}
+
+constexpr PlanCheck CheckCar() {
+    const PlanCheck rows = CheckRows<CheckCarRow, 0, FrameHeight>();
+    if (rows.broken != Assumption::Holds) return rows;
     if (FirstCarRow < HorizonRow) return {Assumption::CarIsOverTheGround, FirstCarRow, -1};
     if (CarLeftLimit - (CarWidestHalfWidth - 1) < 0 || CarRightLimit + CarWidestHalfWidth > FrameWidth ||
         CarUnits > UnitsPerRow) {

@@ -29,30 +29,30 @@ constexpr std::uint32_t FrameWith(std::int32_t row, bool light) {
     return NoFrame;
 }
 
-constexpr std::int32_t GroundKindOf(std::int32_t row, std::int32_t column) {
-    const Rgb in_light = GroundColor(row, column, FrameWith(row, true));
-    const Rgb in_dark = GroundColor(row, column, FrameWith(row, false));
+// The kinds of a row's pixels, from the row drawn in a light and in a dark band.
+constexpr std::int32_t GroundKindOf(std::int32_t row, std::int32_t column, std::uint32_t light_frame,
+                                    std::uint32_t dark_frame) {
+    const Rgb in_light = GroundColor(row, column, light_frame);
+    const Rgb in_dark = GroundColor(row, column, dark_frame);
     for (const std::int32_t kind : {Grass, Road, Kerb, Centre}) {
         if (GroundKindColor(kind, true) == in_light && GroundKindColor(kind, false) == in_dark) return kind;
     }
     return NoKind;
 }
 
-constexpr PlanCheck CheckGround() {
-    for (std::int32_t row = HorizonRow; row < FrameHeight; ++row) {
-        if (FrameWith(row, true) == NoFrame || FrameWith(row, false) == NoFrame) {
-            return {Assumption::GroundRowsHaveLightAndDarkFrames, row, -1};
-        }
-        const PlanCheck check = CheckRow(row, Assumption::GroundPixelsAreGrassRoadKerbOrCentreLine,
-                                         [row](std::int32_t column) { return GroundKindOf(row, column); });
-        if (check.broken != Assumption::Holds) return check;
-    }
-    return {};
+constexpr PlanCheck CheckGroundRow(std::int32_t row) {
+    const std::uint32_t light = FrameWith(row, true);
+    const std::uint32_t dark = FrameWith(row, false);
+    if (light == NoFrame || dark == NoFrame) return {Assumption::GroundRowsHaveLightAndDarkFrames, row, -1};
+    return CheckRow(row, Assumption::GroundPixelsAreGrassRoadKerbOrCentreLine,
+                    [=](std::int32_t column) { return GroundKindOf(row, column, light, dark); });
 }
 
 struct GroundBand {
     static constexpr RowPlan Plan(std::int32_t row) {
-        return PlanRow([row](std::int32_t column) { return GroundKindOf(row, column); });
+        const std::uint32_t light = FrameWith(row, true);
+        const std::uint32_t dark = FrameWith(row, false);
+        return PlanRow([=](std::int32_t column) { return GroundKindOf(row, column, light, dark); });
     }
 };
 
@@ -99,7 +99,7 @@ private:
 template <std::int32_t First, std::int32_t End, typename OverlayFor>
 SCENE_ALWAYS_INLINE void PaintGroundRows(std::uint8_t* pixels, std::uint32_t frame, OverlayFor overlay_for) {
     static_assert(HorizonRow <= First && First <= End && End <= FrameHeight);
-    if constexpr (Plannable<CheckGround()>) {
+    if constexpr (Plannable<CheckRows<CheckGroundRow, HorizonRow, FrameHeight>()>) {
         GroundPaints paints;
         [&]<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) SCENE_INLINE_LAMBDA {
             (

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "scene/rgb.h"
 
@@ -58,6 +59,21 @@ constexpr bool AssumptionHolds() {
 template <PlanCheck Check>
 inline constexpr bool Plannable = AssumptionHolds<Check.broken, Check.row, Check.column>();
 
+// Each row is checked in a constant evaluation of its own, which keeps every
+// one far inside the compilers' limits on the work of a single evaluation.
+template <auto CheckOneRow, std::int32_t Row>
+inline constexpr PlanCheck RowCheck = CheckOneRow(Row);
+
+// The first row, from First to End - 1, that breaks an assumption.
+template <auto CheckOneRow, std::int32_t First, std::int32_t End>
+constexpr PlanCheck CheckRows() {
+    return []<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) {
+        PlanCheck first;
+        ((first.broken == Assumption::Holds ? first = RowCheck<CheckOneRow, First + Offset> : first), ...);
+        return first;
+    }(std::make_integer_sequence<std::int32_t, End - First>{});
+}
+
 // Calls `rows` (a generic lambda, so that nothing in it is compiled unless
 // called) only when the band's assumptions hold.
 template <PlanCheck Check, typename Rows>
@@ -81,20 +97,18 @@ struct RowPlan {
 };
 
 // `kind_of(column)` gives the kind of each pixel of the row.
-template <typename KindOf>
-constexpr std::int32_t RunCount(KindOf kind_of) {
-    std::int32_t runs = 1;
-    for (std::int32_t column = 1; column < FrameWidth; ++column) runs += kind_of(column) != kind_of(column - 1);
-    return runs;
-}
-
 // The first pixel of a row of no known kind, or a row of too many runs.
 template <typename KindOf>
 constexpr PlanCheck CheckRow(std::int32_t row, Assumption kinds_known, KindOf kind_of) {
+    std::int32_t runs = 0;
+    std::int32_t previous = NoKind;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
-        if (kind_of(column) == NoKind) return {kinds_known, row, column};
+        const std::int32_t kind = kind_of(column);
+        if (kind == NoKind) return {kinds_known, row, column};
+        runs += kind != previous;
+        previous = kind;
     }
-    if (RunCount(kind_of) > RowPlan::MaxRuns) return {Assumption::RowsHaveAtMost32Runs, row, -1};
+    if (runs > RowPlan::MaxRuns) return {Assumption::RowsHaveAtMost32Runs, row, -1};
     return {};
 }
 

@@ -45,13 +45,11 @@ constexpr bool GradientStepsByteWise(std::int32_t row) {
     return true;
 }
 
-constexpr PlanCheck CheckSky() {
-    for (std::int32_t row = 0; row < HorizonRow; ++row) {
-        const PlanCheck check = CheckRow(row, Assumption::SkyPixelsAreGradientSunOrSkyline,
-                                         [row](std::int32_t column) { return SkyKindOf(row, column); });
-        if (check.broken != Assumption::Holds) return check;
-        if (!GradientStepsByteWise(row)) return {Assumption::SkyGradientStepsByteWise, row, -1};
-    }
+constexpr PlanCheck CheckSkyRow(std::int32_t row) {
+    const PlanCheck check = CheckRow(row, Assumption::SkyPixelsAreGradientSunOrSkyline,
+                                     [row](std::int32_t column) { return SkyKindOf(row, column); });
+    if (check.broken != Assumption::Holds) return check;
+    if (!GradientStepsByteWise(row)) return {Assumption::SkyGradientStepsByteWise, row, -1};
     return {};
 }
 
@@ -77,7 +75,7 @@ struct SkyPaints {
 }  // namespace
 
 void PaintSkyRows(std::uint8_t* pixels) {
-    IfPlannable<CheckSky()>([pixels](auto) SCENE_INLINE_LAMBDA {
+    IfPlannable<CheckRows<CheckSkyRow, 0, HorizonRow>()>([pixels](auto) SCENE_INLINE_LAMBDA {
         const Paint step = PaintOf(GradientStep);
         SkyPaints paints{MadeAtRunTime(PaintOf(SkyKindColor(Gradient, 0))),
                          MadeAtRunTime(PaintOf(SkyKindColor(Sun, 0))), MadeAtRunTime(PaintOf(SkyKindColor(Skyline, 0)))};

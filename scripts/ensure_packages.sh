@@ -18,6 +18,9 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
+# What cross-building for 64-bit ARM and running its tests under emulation needs.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user)
+
 # What cross-building the Windows image and testing it under Wine needs.
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile)
 
