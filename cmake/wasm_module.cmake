@@ -34,9 +34,7 @@ function(scene_add_wasm_module target)
     list(APPEND flags -Werror)
   endif()
   if(arg_RENDERER STREQUAL "rows")
-    # The rows' 16-byte stores. Their plans are worked out at compile time,
-    # which needs more than clang's default 2^20 constexpr steps (GCC allows far more).
-    list(APPEND flags -msimd128 -fconstexpr-steps=16777216)
+    list(APPEND flags -msimd128)  # the rows' 16-byte stores
   endif()
   set(objects)
   foreach(source IN LISTS SCENE_${arg_RENDERER}_SOURCE_PATHS)
