@@ -18,4 +18,4 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev)
 
 # What cross-building the Windows image and testing it under Wine needs.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile)
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth)
