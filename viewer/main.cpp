@@ -43,6 +43,9 @@ int Play(viewer::ViewerWindow& window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // Otherwise a scaled desktop would stretch the window's pixels itself,
+    // and whole-pixel enlargement would come out blurred.
+    SetProcessDPIAware();
     std::wstring failure;
     const viewer::DrawFrameFn draw = viewer::LoadScene(failure);
     if (draw == nullptr) return Fail(failure);
