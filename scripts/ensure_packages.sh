@@ -13,16 +13,19 @@ ensure_packages() {
   fi
 }
 
-# What building the Linux library, its tests and the host program needs.
+# What building the Linux library, its tests, the host program and the .deb
+# (dpkg-shlibdeps, and file, which CPack uses to find what it must read) needs.
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
+                 dpkg-dev file
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
 # What cross-building for 64-bit ARM and running its tests under emulation needs.
 arm64_packages=(g++-aarch64-linux-gnu qemu-user)
 
-# What cross-building the Windows image and testing it under Wine needs.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile)
+# What cross-building the Windows image and testing it and the viewer under
+# Wine, on a virtual X display, needs.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth)
 
 # What testing scene.wasm and the page needs: node (npm ci brings puppeteer-core)
 # and Debian's chromium, driven headless.

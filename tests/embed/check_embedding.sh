@@ -8,12 +8,13 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cmake --install "$build_dir" --prefix "$scratch/prefix" >/dev/null
+# The library folder, which may be a multiarch one such as lib/x86_64-linux-gnu.
+libdir=$(dirname "$(find "$scratch/prefix" -name scene.pc -printf '%h')")
 cmake -S "$source_dir" -B "$scratch/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
 cmake --build "$scratch/cmake-host" >/dev/null
-LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/cmake-host/embed_scene"
+LD_LIBRARY_PATH="$libdir" "$scratch/cmake-host/embed_scene"
 
-libdir=$(find "$scratch/prefix" -name scene.pc -printf '%h')
-flags=$(PKG_CONFIG_PATH="$libdir" pkg-config --cflags --libs scene)
+flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs scene)
 cc "$source_dir/main.c" $flags -o "$scratch/pkg-config-host"
-LD_LIBRARY_PATH="$scratch/prefix/lib" "$scratch/pkg-config-host"
+LD_LIBRARY_PATH="$libdir" "$scratch/pkg-config-host"
 echo "ok: embedded through find_package and pkg-config"

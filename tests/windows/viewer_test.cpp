@@ -1,0 +1,253 @@
+// drive.exe, the Windows viewer, run as a user runs it on a display: the
+// picture in its window is read back from the screen and must be exactly a
+// frame of scene.exe, enlarged by whole pixels with black bars; keys steer;
+// F12 saves beside it without overwriting; Esc or closing ends it with 0; a
+// missing or wrong scene.exe is one message and status 1.
+//
+//   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "tests/windows/check.h"
+#include "tests/windows/library_frames.h"
+#include "tests/windows/png_reader.h"
+#include "tests/windows/scratch_folder.h"
+#include "tests/windows/viewer_process.h"
+
+namespace {
+
+using harness::FrameOrigin;
+using harness::ScratchFolder;
+using harness::ViewerProcess;
+
+std::string drive_exe;
+std::string scene_exe;
+std::string runtime_dll;
+const harness::LibraryFrames* library = nullptr;
+
+// A folder laid out as a user's: the viewer, the image and the runtime side by side.
+void LayOut(const ScratchFolder& folder) {
+    folder.Copy(drive_exe, "drive.exe");
+    folder.Copy(scene_exe, "scene.exe");
+    folder.Copy(runtime_dll, "xgameruntime.dll");
+}
+
+// Reads the window until it shows a frame of the library (the first frames may
+// still be on their way to the screen); says what it saw last when it never does.
+std::optional<FrameOrigin> ShownOrigin(ViewerProcess& viewer, std::string& seen, DWORD timeout_ms = 10000) {
+    const DWORD start = GetTickCount();
+    do {
+        const harness::ShownFrame shown = harness::FrameInScreenshot(viewer.Capture());
+        if (shown.frame) {
+            if (auto origin = library->Find(*shown.frame)) return origin;
+            seen = "a picture at scale " + std::to_string(shown.scale) + " that is no frame of the library";
+        } else {
+            seen = shown.problem;
+        }
+        Sleep(20);
+    } while (GetTickCount() - start < timeout_ms);
+    return std::nullopt;
+}
+
+TEST_CASE(ShowsTheLibrarysFramesAtThirtyASecond) {
+    ScratchFolder folder, working;
+    LayOut(folder);
+    ViewerProcess viewer(folder.Path(), working.Path());
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    std::string seen;
+    auto origin = ShownOrigin(viewer, seen, 20000);
+    CHECK(origin.has_value(), "the window never showed a frame of the library: " + seen);
+    if (!origin) return;
+    CHECK(origin->car_steps == 0, "the car moved without a key: " + std::to_string(origin->car_steps));
+    // Road phases step by one per frame; summing the steps between readings
+    // (each well under 16 frames apart) counts the frames shown.
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    std::uint32_t frames = 0, phase = origin->road_phase;
+    int readings = 0;
+    do {
+        Sleep(40);
+        auto next = ShownOrigin(viewer, seen, 300);
+        CHECK(next.has_value(), "the window showed something else: " + seen);
+        if (!next) return;
+        frames += (next->road_phase - phase) & 15;
+        phase = next->road_phase;
+        ++readings;
+        QueryPerformanceCounter(&now);
+    } while (now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
+    const double rate = frames * static_cast<double>(frequency.QuadPart) / static_cast<double>(now.QuadPart - start.QuadPart);
+    std::printf("  %d readings, %u frames in 3 s: %.1f frames a second\n", readings, frames, rate);
+    CHECK(rate > 27 && rate < 33, "plays at " + std::to_string(rate) + " frames a second");
+}
+
+TEST_CASE(EnlargesByWholePixelsWithBlackBars) {
+    ScratchFolder folder, working;
+    LayOut(folder);
+    ViewerProcess viewer(folder.Path(), working.Path());
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    struct Size {
+        int width, height, scale;
+    };
+    for (const Size size : {Size{640, 384, 4}, Size{500, 300, 3}, Size{1000, 200, 2}, Size{170, 400, 1}, Size{480, 288, 3}}) {
+        viewer.SetClientSize(size.width, size.height);
+        std::string seen;
+        const auto origin = ShownOrigin(viewer, seen);
+        const harness::Screenshot shot = viewer.Capture();
+        const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height) + ": ";
+        CHECK(shot.width == size.width && shot.height == size.height,
+              label + "the client area became " + std::to_string(shot.width) + "x" + std::to_string(shot.height));
+        CHECK(origin.has_value(), label + seen);
+        CHECK(harness::FrameInScreenshot(shot).scale == size.scale, label + "not enlarged " + std::to_string(size.scale) + " times");
+    }
+}
+
+TEST_CASE(ArrowsAndADSteerTheCar) {
+    ScratchFolder folder, working;
+    LayOut(folder);
+    ViewerProcess viewer(folder.Path(), working.Path());
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    std::string seen;
+    auto before = ShownOrigin(viewer, seen, 20000);
+    CHECK(before.has_value(), seen);
+    if (!before) return;
+    struct Key {
+        WPARAM key;
+        const char* name;
+        int direction;
+    };
+    constexpr int Presses = 3;
+    for (const Key key : {Key{VK_RIGHT, "right arrow", +1}, Key{VK_LEFT, "left arrow", -1}, Key{'D', "d", +1}, Key{'A', "a", -1}}) {
+        for (int press = 0; press < Presses; ++press) {
+            viewer.PressKey(key.key);
+            Sleep(120);
+        }
+        Sleep(200);
+        const auto after = ShownOrigin(viewer, seen);
+        CHECK(after.has_value(), std::string(key.name) + ": " + seen);
+        if (!after) return;
+        // Presses that arrive within one frame steer that frame once.
+        const int moved = (after->car_steps - before->car_steps) * key.direction;
+        CHECK(moved >= 1 && moved <= Presses,
+              std::string(key.name) + " moved the car " + std::to_string(after->car_steps - before->car_steps) + " steps");
+        Sleep(200);
+        const auto later = ShownOrigin(viewer, seen);
+        CHECK(later && later->car_steps == after->car_steps, std::string(key.name) + ": the car kept moving after release");
+        before = later;
+        if (!before) return;
+    }
+}
+
+TEST_CASE(F12SavesTheFrameBesideTheViewerUnderAFreeName) {
+    ScratchFolder folder, working;
+    LayOut(folder);
+    const std::string earlier = "an earlier picture, to be kept";
+    folder.Write("drive-frame-1.png", earlier);
+    ViewerProcess viewer(folder.Path(), working.Path());
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    std::string seen;
+    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
+    for (const char* name : {"drive-frame-2.png", "drive-frame-3.png"}) {
+        viewer.Post(WM_KEYDOWN, VK_F12, 1);
+        viewer.Post(WM_KEYUP, VK_F12, 1 | (1LL << 30) | (1LL << 31));
+        const DWORD start = GetTickCount();
+        while (viewer.Title().find(name) == std::string::npos && GetTickCount() - start < 10000) Sleep(50);
+        CHECK(viewer.Title() == std::string("drive: saved ") + name, "title after F12: " + viewer.Title());
+        const auto saved = harness::ReadFramePng(folder.File(name));
+        CHECK(saved.has_value(), std::string(name) + " is not a 160x96 PNG");
+        if (saved) CHECK(library->Find(*saved).has_value(), std::string(name) + " is no frame of the library");
+    }
+    CHECK(folder.Read("drive-frame-1.png") == earlier, "the earlier drive-frame-1.png was changed");
+    std::vector<std::string> files = folder.Files();
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected{"drive-frame-1.png", "drive-frame-2.png", "drive-frame-3.png",
+                                            "drive.exe", "scene.exe", "xgameruntime.dll"};
+    CHECK(files == expected, "other files were left beside the viewer (" + std::to_string(files.size()) + " files)");
+    CHECK(working.Files().empty(), "something was written to the working folder");
+}
+
+TEST_CASE(EscapeOrClosingEndsWithStatusZero) {
+    struct Ending {
+        const char* name;
+        UINT message;
+        WPARAM wparam;
+    };
+    for (const Ending ending : {Ending{"Esc", WM_KEYDOWN, VK_ESCAPE}, Ending{"closing the window", WM_CLOSE, 0}}) {
+        ScratchFolder folder, working;
+        LayOut(folder);
+        ViewerProcess viewer(folder.Path(), working.Path());
+        CHECK(viewer.Window() != nullptr, std::string(ending.name) + ": no viewer window appeared");
+        if (viewer.Window() == nullptr) continue;
+        viewer.Post(ending.message, ending.wparam, 1);
+        const auto status = viewer.WaitForExit(10000);
+        CHECK(status.has_value(), std::string(ending.name) + ": still running 10 s later");
+        if (status) CHECK(*status == 0, std::string(ending.name) + ": status " + std::to_string(*status));
+    }
+}
+
+TEST_CASE(AMissingOrWrongSceneIsOneMessageAndStatusOne) {
+    struct Case {
+        const char* name;
+        const char* scene;  // what scene.exe is: "" none, "text", or "runtime"
+        const char* message;
+    };
+    for (const Case c : {Case{"missing", "", "Cannot find scene.exe"},
+                         Case{"not an image", "text", "scene.exe is not a 64-bit Windows module"},
+                         Case{"without DrawFrame", "runtime", "scene.exe has no DrawFrame"}}) {
+        ScratchFolder folder, working;
+        folder.Copy(drive_exe, "drive.exe");
+        folder.Copy(runtime_dll, "xgameruntime.dll");
+        if (std::string(c.scene) == "text") folder.Write("scene.exe", "not a program\n");
+        if (std::string(c.scene) == "runtime") folder.Copy(runtime_dll, "scene.exe");
+        ViewerProcess viewer(folder.Path(), working.Path());
+        HWND box = viewer.MessageBoxWindow();
+        CHECK(box != nullptr, std::string(c.name) + ": no message box");
+        if (box == nullptr) continue;
+        const std::string text = harness::ChildTexts(box);
+        std::printf("  %s: %s\n", c.name, text.c_str());
+        CHECK(text.find(c.message) != std::string::npos, std::string(c.name) + ": the message is " + text);
+        CHECK(viewer.Window(0) == nullptr, std::string(c.name) + ": a viewer window opened too");
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        const auto status = viewer.WaitForExit(10000);
+        CHECK(status.has_value() && *status == 1,
+              std::string(c.name) + ": status " + (status ? std::to_string(*status) : "none, still running"));
+    }
+}
+
+// Wine hands us the build tree's Unix paths; Windows calls want drive paths.
+std::string WindowsPath(std::string path) {
+    if (path.empty() || path[0] != '/') return path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL\n");
+        return 2;
+    }
+    drive_exe = WindowsPath(argv[1]);
+    scene_exe = WindowsPath(argv[2]);
+    runtime_dll = WindowsPath(argv[3]);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the PNG reader
+    ScratchFolder module_folder;
+    LayOut(module_folder);
+    const harness::LibraryFrames frames(module_folder.File("scene.exe"));
+    if (!frames.Loaded()) {
+        std::printf("cannot load %s\n", scene_exe.c_str());
+        return 1;
+    }
+    library = &frames;
+    return check::RunAll();
+}

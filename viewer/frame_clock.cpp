@@ -1,0 +1,37 @@
+#include "viewer/frame_clock.h"
+
+#include <windows.h>
+
+namespace viewer {
+namespace {
+
+std::int64_t Now() {
+    LARGE_INTEGER ticks;
+    QueryPerformanceCounter(&ticks);
+    return ticks.QuadPart;
+}
+
+}  // namespace
+
+FrameClock::FrameClock(int frames_per_second) : rate_(frames_per_second), start_(Now()) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    ticks_per_second_ = frequency.QuadPart;
+}
+
+std::int64_t FrameClock::DueTicks() const { return start_ + shown_ * ticks_per_second_ / rate_; }
+
+unsigned long FrameClock::MillisecondsToNext() {
+    const std::int64_t now = Now();
+    if (now - DueTicks() > ticks_per_second_ / 4) {
+        start_ = now;
+        shown_ = 0;
+    }
+    const std::int64_t ahead = DueTicks() - now;
+    // Round up: waking a fraction of a millisecond early would only spin.
+    return ahead <= 0 ? 0 : static_cast<unsigned long>((ahead * 1000 + ticks_per_second_ - 1) / ticks_per_second_);
+}
+
+void FrameClock::Advance() { ++shown_; }
+
+}  // namespace viewer

@@ -1,0 +1,28 @@
+// Paces frames at a fixed rate on the performance counter. Frame n is due at
+// start + n / rate, so waking a little late never adds up into drift; after a
+// long stall (the window held by a move or a resize) it counts from now again
+// instead of rushing through the missed frames.
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+class FrameClock {
+public:
+    explicit FrameClock(int frames_per_second);
+    // Milliseconds until the next frame is due; 0 when it is due now.
+    unsigned long MillisecondsToNext();
+    // The due frame has been shown.
+    void Advance();
+
+private:
+    std::int64_t DueTicks() const;
+
+    int rate_;
+    std::int64_t ticks_per_second_;
+    std::int64_t start_;
+    std::int64_t shown_ = 0;
+};
+
+}  // namespace viewer

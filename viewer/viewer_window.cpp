@@ -1,0 +1,131 @@
+#include "viewer/viewer_window.h"
+
+#include "viewer/frame_file.h"
+#include "viewer/frame_placement.h"
+
+namespace viewer {
+namespace {
+
+constexpr wchar_t ClassName[] = L"SceneDriveViewer";
+constexpr wchar_t Title[] = L"drive";
+constexpr int StartScale = 4;
+
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// The outer window size that gives the client area the given size.
+SIZE OuterSize(int client_width, int client_height, DWORD style) {
+    RECT rect{0, 0, client_width, client_height};
+    AdjustWindowRect(&rect, style, FALSE);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+ViewerWindow::ViewerWindow(DrawFrameFn draw, std::wstring save_folder)
+    : draw_(draw), save_folder_(std::move(save_folder)) {}
+
+bool ViewerWindow::Open(HINSTANCE instance, int show, std::wstring& failure) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = Procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(IDC_ARROW));
+    window_class.lpszClassName = ClassName;
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    const SIZE size = OuterSize(FrameWidth * StartScale, FrameHeight * StartScale, style);
+    if (RegisterClassExW(&window_class) == 0 ||
+        CreateWindowExW(0, ClassName, Title, style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                        instance, this) == nullptr) {
+        failure = L"Cannot open a window: " + SystemMessage(GetLastError());
+        return false;
+    }
+    ShowWindow(window_, show);
+    return true;
+}
+
+LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<ViewerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<ViewerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self != nullptr ? self->Handle(message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            switch (wparam) {
+                case VK_ESCAPE: DestroyWindow(window_); break;
+                case VK_LEFT: case 'A': --pressed_; break;
+                case VK_RIGHT: case 'D': ++pressed_; break;
+                case VK_F12:
+                    if ((lparam & (1 << 30)) == 0) SaveFrame();  // not for the repeats of a held key
+                    break;
+                default: break;
+            }
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the frame itself, so it is always shown whole.
+            const SIZE least = OuterSize(FrameWidth, FrameHeight, WS_OVERLAPPEDWINDOW);
+            reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {least.cx, least.cy};
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;  // Paint covers every pixel; erasing first would flicker
+        case WM_PAINT: Paint(); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window_, message, wparam, lparam);
+    }
+}
+
+std::int32_t ViewerWindow::Steering() {
+    int steer = pressed_;
+    pressed_ = 0;
+    // A held key keeps steering between its repeats.
+    if (steer == 0) steer = (Held(VK_RIGHT) || Held('D')) - (Held(VK_LEFT) || Held('A'));
+    return steer > 0 ? 1 : steer < 0 ? -1 : 0;
+}
+
+void ViewerWindow::ShowNextFrame() {
+    draw_(frame_.data(), counter_++, Steering());
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i] = static_cast<std::uint32_t>(frame_[3 * i] << 16 | frame_[3 * i + 1] << 8 | frame_[3 * i + 2]);
+    }
+    has_frame_ = true;
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+}
+
+void ViewerWindow::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    RECT client;
+    GetClientRect(window_, &client);
+    const FramePlacement place = PlaceFrame(client.right, client.bottom);
+    if (has_frame_) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = FrameWidth;
+        info.bmiHeader.biHeight = -FrameHeight;  // rows from the top, as the frame has them
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetStretchBltMode(dc, COLORONCOLOR);  // whole-pixel copies, no blending
+        StretchDIBits(dc, place.left, place.top, place.Width(), place.Height(), 0, 0, FrameWidth, FrameHeight,
+                      shown_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        ExcludeClipRect(dc, place.left, place.top, place.left + place.Width(), place.top + place.Height());
+    }
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(window_, &paint);
+}
+
+void ViewerWindow::SaveFrame() {
+    if (!has_frame_) return;
+    std::wstring failure;
+    const std::wstring name = SaveFramePng(save_folder_, frame_.data(), failure);
+    const std::wstring title = std::wstring(Title) + (name.empty() ? L": " + failure : L": saved " + name);
+    SetWindowTextW(window_, title.c_str());
+}
+
+}  // namespace viewer

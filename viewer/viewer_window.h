@@ -1,0 +1,45 @@
+// The viewer's window: shows the latest frame scaled by whole pixels with
+// black bars, turns keys into steering, saves the frame on F12, and ends the
+// message loop (status 0) on Esc or when closed.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "scene/scene.h"
+#include "viewer/scene_module.h"
+
+namespace viewer {
+
+class ViewerWindow {
+public:
+    ViewerWindow(DrawFrameFn draw, std::wstring save_folder);
+    ViewerWindow(const ViewerWindow&) = delete;
+    ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+    // Opens the window at four times the frame's size; false and the reason when it cannot.
+    bool Open(HINSTANCE instance, int show, std::wstring& failure);
+    // Draws the next frame, steered by the keys since the last one, and shows it.
+    void ShowNextFrame();
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void Paint();
+    void SaveFrame();
+    std::int32_t Steering();
+
+    DrawFrameFn draw_;
+    std::wstring save_folder_;
+    HWND window_ = nullptr;
+    std::array<std::uint8_t, FrameBytes> frame_{};
+    std::array<std::uint32_t, FrameWidth * FrameHeight> shown_{};  // frame_ as the DIB's 0x00RRGGBB words
+    std::uint32_t counter_ = 0;
+    int pressed_ = 0;  // right presses minus left presses since the last frame
+    bool has_frame_ = false;
+};
+
+}  // namespace viewer
