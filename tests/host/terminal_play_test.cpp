@@ -187,7 +187,7 @@ TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
     EXPECT_NE(play.Output().find("\x1b[38;2;48;38;83m"), std::string::npos) << "top of the sky";
     EXPECT_NE(play.Output().find(";2;222;82;78m"), std::string::npos) << "the car's body";
     EXPECT_EQ(CarColumnIn(LastPicture(play.Output())), 80);
-    for (const char* left : {"\x1b[D", "\x1b[1;5D", "\x1bOD", "\x1b[D", "\x1b[1;5D"}) {  // with and without Ctrl
+    for (const char* left : {"\x1b[1;5D", "\x1b[1;5D", "\x1bOD", "\x1b[1;5D", "\x1b[D"}) {  // mostly Ctrl-Left
         play.Type(left);
         play.Read(80ms);
     }
