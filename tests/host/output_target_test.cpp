@@ -44,6 +44,8 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenTheWayItsKindNeeds) {
     const std::string long_name = std::string(251, 'n') + ".png";  // 255 characters, the most a name may have
     std::string fifo_bytes;
     std::thread fifo_reader;
+    int terminal_side = -1;
+    int program_side = -1;
     const Target targets[] = {
         {"new file", [](DriveTest&, const fs::path& f) { return (f / "new.png").string(); }, 0, "", {"new.png"},
          [&](const fs::path& f, const ProgramResult&) {
@@ -108,6 +110,13 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenTheWayItsKindNeeds) {
          [](const fs::path&, const ProgramResult&) {
              EXPECT_TRUE(fs::is_character_file("/dev/full")) << "the device is still a device";
          }},
+        {"terminal",
+         [&](DriveTest&, const fs::path&) {
+             char name[256];
+             EXPECT_EQ(openpty(&terminal_side, &program_side, name, nullptr, nullptr), 0);
+             return std::string(name);
+         },
+         1, "it is a terminal", {}, [](const fs::path&, const ProgramResult&) {}},
         {"folder",
          [](DriveTest&, const fs::path& f) {
              fs::create_directory(f / "folder");
@@ -137,6 +146,8 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenTheWayItsKindNeeds) {
         target.check(folder_, result);
         if (fifo_reader.joinable()) fifo_reader.join();
     }
+    close(terminal_side);
+    close(program_side);
 }
 
 TEST_F(OutputTargetTest, AFolderTargetFailsBeforeAnythingIsDrawn) {
