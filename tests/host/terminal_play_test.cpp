@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr char LeaveScreen[] = "\x1b[?1049l";
 constexpr char EnterScreen[] = "\x1b[?1049h";
+constexpr char PictureEnd[] = "\u2580\x1b[0m";  // the last half block, then colours reset
 
 class PlayInTerminal {
 public:
@@ -78,6 +79,15 @@ public:
             if (count > 0) output_.append(bytes, static_cast<std::size_t>(count));
         }
     }
+    // Reads until a whole picture has arrived after `from` (the player is
+    // up, or playing on); false when none comes within seconds.
+    bool WaitForPicture(std::size_t from = 0) {
+        for (int tries = 0; tries < 250; ++tries) {
+            if (output_.find(PictureEnd, from) != std::string::npos) return true;
+            Read(20ms);
+        }
+        return false;
+    }
     void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
 
     // The player's process group (its id is the player's).
@@ -92,14 +102,14 @@ public:
     // Waits until the player is stopped (true) or time runs out.
     bool WaitUntilStopped() {
         stopped_player_ = Player();
-        for (int tries = 0; tries < 100 && !Stopped(); ++tries) Read(20ms);
+        for (int tries = 0; tries < 250 && !Stopped(); ++tries) Read(20ms);
         return Stopped();
     }
 
     // Waits for the player to end: its exit status, or 128 + the signal that ended it.
     int Wait() {
         int status = 0;
-        for (int tries = 0; tries < 200 && waitpid(child_, &status, WNOHANG) == 0; ++tries) Read(10ms);
+        for (int tries = 0; tries < 500 && waitpid(child_, &status, WNOHANG) == 0; ++tries) Read(10ms);
         waited_ = true;
         Read(200ms);  // what it wrote last may still be on its way
         if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -183,7 +193,8 @@ Picture LastPicture(const std::string& output) {
 TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
     PlayInTerminal play(160, 48);
     const termios before = play.Modes();
-    play.Read(600ms);
+    ASSERT_TRUE(play.WaitForPicture());
+    play.Read(300ms);
     EXPECT_NE(play.Output().find("\x1b[38;2;48;38;83m"), std::string::npos) << "top of the sky";
     EXPECT_NE(play.Output().find(";2;222;82;78m"), std::string::npos) << "the car's body";
     EXPECT_EQ(CarColumnIn(LastPicture(play.Output())), 80);
@@ -212,7 +223,7 @@ TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
 
 TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
     PlayInTerminal play(80, 24);
-    play.Read(400ms);
+    ASSERT_TRUE(play.WaitForPicture());
     const std::size_t first = play.Output().find("\x1b[1;1H");
     ASSERT_NE(first, std::string::npos);
     std::vector<int> cells;
@@ -242,7 +253,7 @@ TEST(TerminalPlay, ASignalPutsTheTerminalBackAndEndsThePlayerByIt) {
         SCOPED_TRACE(strsignal(signal_number));
         PlayInTerminal play(160, 48);
         const termios before = play.Modes();
-        play.Read(300ms);
+        ASSERT_TRUE(play.WaitForPicture());
         ASSERT_EQ(play.Modes().c_lflag & ICANON, 0u) << "raw while playing";
         const std::size_t shown = play.Output().size();
         play.Signal(signal_number);
@@ -256,7 +267,7 @@ TEST(TerminalPlay, ASignalPutsTheTerminalBackAndEndsThePlayerByIt) {
 TEST(TerminalPlay, AStopGivesTheTerminalBackUntilThePlayerContinues) {
     PlayInTerminal play(160, 48);
     const termios before = play.Modes();
-    play.Read(300ms);
+    ASSERT_TRUE(play.WaitForPicture());
     for (const bool by_key : {true, false}) {
         SCOPED_TRACE(by_key ? "Ctrl-Z" : "SIGTSTP");
         const std::size_t shown = play.Output().size();
@@ -272,11 +283,10 @@ TEST(TerminalPlay, AStopGivesTheTerminalBackUntilThePlayerContinues) {
 
         const std::size_t stopped = play.Output().size();
         play.Signal(SIGCONT);
-        play.Read(300ms);
+        EXPECT_TRUE(play.WaitForPicture(stopped)) << "playing on";
         EXPECT_FALSE(play.Stopped());
         EXPECT_NE(play.Output().find(EnterScreen, stopped), std::string::npos) << "the player's screen again";
         EXPECT_EQ(play.Modes().c_lflag & LineModes, 0u) << "raw again";
-        EXPECT_NE(play.Output().find("\x1b[48;1H", stopped), std::string::npos) << "playing on";
     }
     play.Type("q");
     EXPECT_EQ(play.Wait(), 0);
