@@ -159,21 +159,56 @@ TEST_F(OutputTargetTest, AFolderTargetFailsBeforeAnythingIsDrawn) {
     EXPECT_NE(result.err.find("it is a folder"), std::string::npos) << result.err;
 }
 
-// drive in a pseudo-terminal, so its progress bar shows on standard error.
-struct RecordingInTerminal {
-    int terminal = -1;
-    pid_t drive = -1;
-    std::string output;
-
-    void Read() {
-        pollfd bytes{terminal, POLLIN, 0};
-        char buffer[4096];
-        while (poll(&bytes, 1, 10) > 0) {
-            const ssize_t count = read(terminal, buffer, sizeof buffer);
-            if (count <= 0) break;
-            output.append(buffer, static_cast<std::size_t>(count));
+// drive recording in a pseudo-terminal, so its progress bar shows on
+// standard error, started as a shell starts a foreground job: with the
+// signals' default actions, whatever this test inherited.
+class RecordingInTerminal {
+public:
+    explicit RecordingInTerminal(const std::string& target) {
+        drive_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (drive_ == 0) {
+            for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, SIG_DFL);
+            execl(DRIVE_PATH, DRIVE_PATH, "gif", target.c_str(), "--frames", "1000000", "--scale", "4",
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
     }
+    ~RecordingInTerminal() {
+        if (!ended_) {
+            kill(drive_, SIGKILL);
+            waitpid(drive_, nullptr, 0);
+        }
+        close(terminal_);
+    }
+
+    void Read() {
+        pollfd bytes{terminal_, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&bytes, 1, 10) > 0) {
+            const ssize_t count = read(terminal_, buffer, sizeof buffer);
+            if (count <= 0) break;
+            output_.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    void Signal(int signal_number) { kill(drive_, signal_number); }
+    // The wait status once drive has ended, reading its output meanwhile; -1
+    // when it goes on for seconds.
+    int Wait() {
+        int status = 0;
+        for (int tries = 0; tries < 1000 && !ended_; ++tries) {
+            Read();
+            ended_ = waitpid(drive_, &status, WNOHANG) == drive_;
+        }
+        Read();
+        return ended_ ? status : -1;
+    }
+    const std::string& Output() const { return output_; }
+
+private:
+    int terminal_ = -1;
+    pid_t drive_ = -1;
+    bool ended_ = false;
+    std::string output_;
 };
 
 TEST_F(OutputTargetTest, ASignalMidRecordingLeavesTheOldTargetAndNoTemporaryFile) {
@@ -183,31 +218,22 @@ TEST_F(OutputTargetTest, ASignalMidRecordingLeavesTheOldTargetAndNoTemporaryFile
         fs::create_directory(folder_);
         const std::string target = Path("long.gif");
         std::ofstream(target) << "old";
-        RecordingInTerminal recording;
-        recording.drive = forkpty(&recording.terminal, nullptr, nullptr, nullptr);
-        if (recording.drive == 0) {
-            execl(DRIVE_PATH, DRIVE_PATH, "gif", target.c_str(), "--frames", "1000000", "--scale", "4",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        RecordingInTerminal recording(target);
         // Mid-recording: the temporary file is there and the bar is drawn.
         const auto give_up = std::chrono::steady_clock::now() + 20s;
-        while ((FolderContents().size() < 2 || recording.output.find(" frames") == std::string::npos) &&
+        while ((FolderContents().size() < 2 || recording.Output().find(" frames") == std::string::npos) &&
                std::chrono::steady_clock::now() < give_up) {
             recording.Read();
         }
         ASSERT_EQ(FolderContents().size(), 2u) << "a temporary file while recording";
-        kill(recording.drive, signal_number);
-        int status = 0;
-        waitpid(recording.drive, &status, 0);
-        recording.Read();
-        close(recording.terminal);
+        recording.Signal(signal_number);
+        const int status = recording.Wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, so a shell reports 128 + n";
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"long.gif"});
         EXPECT_EQ(ReadFile(target), "old");
-        const std::size_t last_bar = recording.output.rfind(" frames");
-        EXPECT_NE(recording.output.find("\r\x1b[K", last_bar), std::string::npos) << "the progress line is cleared";
+        const std::size_t last_bar = recording.Output().rfind(" frames");
+        EXPECT_NE(recording.Output().find("\r\x1b[K", last_bar), std::string::npos) << "the progress line is cleared";
     }
 }
 

@@ -38,6 +38,8 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
         if (options.stdout_mode == Stdout::Closed) close(STDOUT_FILENO);
         close(err);
         close(out);
+        // As a shell's foreground job: default actions, whatever we inherited.
+        for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) std::signal(signal_number, SIG_DFL);
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);

@@ -44,6 +44,11 @@ public:
         setrlimit(RLIMIT_CORE, &no_core);
         const pid_t player = fork();
         if (player == 0) {
+            // A shell's foreground job: signals have their default actions,
+            // whatever the test inherited (a background job ignores SIGINT).
+            for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+                std::signal(signal_number, SIG_DFL);
+            }
             setpgid(0, 0);
             std::signal(SIGTTOU, SIG_IGN);
             tcsetpgrp(STDIN_FILENO, getpid());
