@@ -195,9 +195,11 @@ public:
     // when it goes on for seconds.
     int Wait() {
         int status = 0;
-        for (int tries = 0; tries < 1000 && !ended_; ++tries) {
+        const auto give_up = std::chrono::steady_clock::now() + 20s;
+        while (!ended_ && std::chrono::steady_clock::now() < give_up) {
             Read();
             ended_ = waitpid(drive_, &status, WNOHANG) == drive_;
+            if (!ended_) std::this_thread::sleep_for(5ms);
         }
         Read();
         return ended_ ? status : -1;
@@ -228,7 +230,7 @@ TEST_F(OutputTargetTest, ASignalMidRecordingLeavesTheOldTargetAndNoTemporaryFile
         ASSERT_EQ(FolderContents().size(), 2u) << "a temporary file while recording";
         recording.Signal(signal_number);
         const int status = recording.Wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, so a shell reports 128 + n";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "ended by the signal, so a shell reports 128 + n; status " << status;
         EXPECT_EQ(WTERMSIG(status), signal_number);
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"long.gif"});
         EXPECT_EQ(ReadFile(target), "old");
