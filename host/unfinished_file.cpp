@@ -39,9 +39,10 @@ UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), remov
 
 UnfinishedFile::~UnfinishedFile() {
     if (descriptor_ >= 0) close(descriptor_);
+    // Still armed: created and not kept.
     if (signal_removal_armed != 0) {
         signal_removal_armed = 0;
-        if (!kept_) unlink(path_.c_str());
+        unlink(path_.c_str());
     }
 }
 
@@ -51,9 +52,6 @@ int UnfinishedFile::TakeDescriptor() {
     return descriptor;
 }
 
-void UnfinishedFile::Keep() {
-    kept_ = true;
-    signal_removal_armed = 0;
-}
+void UnfinishedFile::Keep() { signal_removal_armed = 0; }
 
 }  // namespace drive

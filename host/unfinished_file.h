@@ -31,7 +31,6 @@ private:
     std::string path_;
     int descriptor_ = -1;
     int error_ = 0;
-    bool kept_ = false;
     CleanupOnFatalSignal removal_on_signal_;
 };
 
