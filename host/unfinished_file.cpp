@@ -28,13 +28,15 @@ UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), remov
         return;
     }
     std::memcpy(signal_removal_path, path_.c_str(), path_.size() + 1);
-    // Armed before the file exists, so no moment has a file nobody would remove.
-    signal_removal_armed = 1;
+    // Created and armed with signals held back: no moment has a file nobody
+    // would remove, and a name someone else took (EEXIST) is never removed.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (descriptor_ < 0) {
-        error_ = errno;
-        signal_removal_armed = 0;
-    }
+    error_ = descriptor_ < 0 ? errno : 0;
+    if (descriptor_ >= 0) signal_removal_armed = 1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 UnfinishedFile::~UnfinishedFile() {
