@@ -5,7 +5,6 @@
 // be measured in the same run:
 //   draw_frame_bench [benchmark flags] [LIBRARY...]
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,23 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "loader/module_loader.h"
 #include "scene/pixel_walk.h"
 #include "scene/scene.h"
 
 namespace {
 
-using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
+using scene_loader::DrawFrameFn;
 
 alignas(64) std::uint8_t frame_buffer[FrameBytes];
 
+// Loaded for the rest of the run.
 DrawFrameFn LoadDrawFrame(const char* path) {
-    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    void* draw = module != nullptr ? dlsym(module, "DrawFrame") : nullptr;
-    if (draw == nullptr) {
-        std::fprintf(stderr, "cannot load DrawFrame from %s: %s\n", path, dlerror());
+    try {
+        return (new scene_loader::LoadedModule(path))->DrawFrame();
+    } catch (const scene_loader::ModuleError& error) {
+        std::fprintf(stderr, "draw_frame_bench: %s\n", error.what());
         std::exit(1);
     }
-    return reinterpret_cast<DrawFrameFn>(draw);
 }
 
 // A steady weave so the car moves across the road while frames advance.

@@ -48,10 +48,10 @@ int TableSizeFor(std::size_t colors) {
 }  // namespace
 
 GifRecording::GifRecording(const std::string& path, int scale, int frame_delay_cs)
-    : path_(path), file_(path), scale_(scale), delay_cs_(frame_delay_cs) {
+    : file_(path), scale_(scale), delay_cs_(frame_delay_cs) {
     int error = 0;
     gif_ = EGifOpen(file_.Stream(), WriteToStream, &error);
-    if (gif_ == nullptr) throw Failure("cannot write '" + path_ + "': " + GifErrorString(error));
+    if (gif_ == nullptr) throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
     EGifSetGifVersion(gif_, true);
     Check(EGifPutScreenDesc(gif_, FrameWidth * scale_, FrameHeight * scale_, 8, 0, nullptr), "screen");
     // Loop forever: the NETSCAPE2.0 application extension with a count of 0.
@@ -68,9 +68,10 @@ GifRecording::~GifRecording() {
 }
 
 void GifRecording::Check(int gif_status, const char* doing) {
-    if (gif_status != GIF_OK) {
-        throw Failure("cannot write '" + path_ + "' (" + doing + "): " + GifErrorString(gif_->Error));
-    }
+    if (gif_status == GIF_OK) return;
+    // giflib says only "failed to write"; the stream knows why.
+    if (std::ferror(file_.Stream()) != 0) throw Failure(file_.WriteError());
+    throw Failure(std::string("cannot write a GIF (") + doing + "): " + GifErrorString(gif_->Error));
 }
 
 void GifRecording::Add(const Frame& frame, unsigned frame_number) {
@@ -115,7 +116,10 @@ void GifRecording::Finish() {
     int error = 0;
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (status != GIF_OK) throw Failure("cannot write '" + path_ + "': " + GifErrorString(error));
+    if (status != GIF_OK) {
+        if (std::ferror(file_.Stream()) != 0) throw Failure(file_.WriteError());
+        throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
+    }
     file_.Commit();
 }
 

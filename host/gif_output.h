@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/atomic_file.h"
+#include "host/output_file.h"
 #include "host/scene_module.h"
 
 struct GifFileType;
@@ -17,6 +17,7 @@ class GifRecording {
 public:
     // Frames enlarged by `scale`; frame_delay_cs: time each is shown, in
     // hundredths of a second.
+    // The target is checked and opened here, before anything is drawn.
     GifRecording(const std::string& path, int scale, int frame_delay_cs);
     ~GifRecording();
     GifRecording(const GifRecording&) = delete;
@@ -30,8 +31,7 @@ public:
 private:
     void Check(int gif_status, const char* doing);
 
-    std::string path_;
-    AtomicFile file_;
+    OutputFile file_;
     GifFileType* gif_ = nullptr;
     int scale_;
     int delay_cs_;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "host/atomic_file.h"
 #include "host/drive_page.h"
 #include "host/failure.h"
+#include "host/output_file.h"
 
 namespace drive {
 
@@ -14,11 +14,9 @@ std::string_view DrivePage() { throw Failure("this drive was built without the w
 
 void RunHtml(const std::string& path) {
     const std::string_view page = DrivePage();
-    AtomicFile file(path);
-    if (std::fwrite(page.data(), 1, page.size(), file.Stream()) != page.size()) {
-        throw Failure(WithErrno("cannot write '" + path + "'"));
-    }
-    file.Commit();
+    OutputFile output(path);
+    if (std::fwrite(page.data(), 1, page.size(), output.Stream()) != page.size()) throw Failure(output.WriteError());
+    output.Commit();
 }
 
 }  // namespace drive

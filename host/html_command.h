@@ -5,8 +5,8 @@
 
 namespace drive {
 
-// Writes the page (style sheet, script and scene.wasm inside) to `path`,
-// replacing it only once complete; throws Failure.
+// Writes the page (style sheet, script and scene.wasm inside) to `path` as
+// every output is written (see output_file.h); throws Failure.
 void RunHtml(const std::string& path);
 
 }  // namespace drive

@@ -1,29 +1,106 @@
 #include "host/key_input.h"
 
 namespace drive {
+namespace {
+
+constexpr char Esc = '\x1b';
+constexpr char CtrlC = '\x03';
+constexpr char CtrlZ = '\x1a';
+constexpr std::size_t LongestSequence = 32;  // longer means garbage, not a key
+
+bool IsParameter(char c) { return c >= 0x30 && c <= 0x3f; }     // digits ; < = > ?
+bool IsIntermediate(char c) { return c >= 0x20 && c <= 0x2f; }  // space ! " # ... /
+bool IsFinal(char c) { return c >= 0x40 && c <= 0x7e; }
+
+enum class Scan { Key, Incomplete };
+
+// One escape sequence starting at bytes[0] == Esc: how many bytes it takes,
+// and its steering. Forms: CSI (Esc [ parameters intermediates final), SS3
+// (Esc O [modifier digits] final), the Linux console's Esc [ [ letter, and
+// Esc followed by one other byte (Alt and a key).
+Scan ScanSequence(std::string_view bytes, std::size_t& length, int& steer) {
+    steer = 0;
+    if (bytes.size() < 2) return Scan::Incomplete;
+    std::size_t at = 2;
+    const char introducer = bytes[1];
+    if (introducer != '[' && introducer != 'O') {
+        length = 2;
+        return Scan::Key;
+    }
+    bool plain_parameters = true;  // only digits and ';': an arrow's modifiers
+    while (at < bytes.size() && IsParameter(bytes[at])) {
+        plain_parameters = plain_parameters && (bytes[at] <= '9' || bytes[at] == ';');
+        ++at;
+    }
+    const std::size_t intermediates_from = at;
+    while (introducer == '[' && at < bytes.size() && IsIntermediate(bytes[at])) ++at;
+    if (at == bytes.size()) return Scan::Incomplete;
+    if (!IsFinal(bytes[at])) {  // broken: drop the introducer, read on from here
+        length = at;
+        return Scan::Key;
+    }
+    const char final_byte = bytes[at];
+    length = at + 1;
+    if (introducer == '[' && final_byte == '[' && at == 2) {  // Linux console F1-F5: Esc [ [ A
+        if (bytes.size() < 4) return Scan::Incomplete;
+        length = 4;
+        return Scan::Key;
+    }
+    if (plain_parameters && intermediates_from == at) {
+        if (final_byte == 'D') steer = -1;
+        if (final_byte == 'C') steer = 1;
+    }
+    return Scan::Key;
+}
+
+}  // namespace
+
+KeyPresses KeyReader::Feed(std::string_view bytes) {
+    held_.append(bytes);
+    const std::string input = std::move(held_);
+    held_.clear();
+    KeyPresses keys;
+    std::size_t at = 0;
+    while (at < input.size()) {
+        const char c = input[at];
+        if (c != Esc) {
+            if (c == 'q' || c == 'Q' || c == CtrlC) keys.quit = true;
+            if (c == 'a' || c == 'A') --keys.steer;
+            if (c == 'd' || c == 'D') ++keys.steer;
+            if (c == CtrlZ) keys.suspend = true;
+            ++at;
+            continue;
+        }
+        const std::string_view rest = std::string_view(input).substr(at);
+        if (rest.size() >= 2 && rest[1] == Esc) {  // Esc Esc: the first stands alone
+            keys.quit = true;
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        int steer = 0;
+        if (ScanSequence(rest, length, steer) == Scan::Incomplete) {
+            if (rest.size() < LongestSequence) held_ = rest;
+            break;
+        }
+        keys.steer += steer;
+        at += length;
+    }
+    return keys;
+}
+
+KeyPresses KeyReader::Flush() {
+    KeyPresses keys;
+    keys.quit = held_.size() == 1;  // only an Esc is ever held alone
+    held_.clear();
+    return keys;
+}
 
 KeyPresses ParseKeys(std::string_view bytes) {
-    KeyPresses keys;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\x1b') {
-            // ESC [ C / ESC O C and friends are keys; an Esc alone is Esc.
-            if (i + 2 < bytes.size() && (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
-                const char final_byte = bytes[i + 2];
-                if (final_byte == 'D') --keys.steer;
-                if (final_byte == 'C') ++keys.steer;
-                i += 2;
-            } else if (i + 1 == bytes.size()) {
-                keys.quit = true;
-            }
-        } else if (c == 'q' || c == 'Q' || c == '\x03') {
-            keys.quit = true;
-        } else if (c == 'a' || c == 'A') {
-            --keys.steer;
-        } else if (c == 'd' || c == 'D') {
-            ++keys.steer;
-        }
-    }
+    KeyReader reader;
+    KeyPresses keys = reader.Feed(bytes);
+    const KeyPresses rest = reader.Flush();
+    keys.quit = keys.quit || rest.quit;
     return keys;
 }
 

@@ -2,13 +2,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
 
 #include "host/commands.h"
 #include "host/failure.h"
+#include "host/frame_pacer.h"
 #include "host/key_input.h"
+#include "host/scale_down.h"
 #include "host/scene_module.h"
 #include "host/terminal_picture.h"
 #include "host/terminal_session.h"
@@ -16,7 +19,13 @@
 namespace drive {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = FramePacer::Clock;
+
+// How long an Esc waits for the rest of a sequence before it counts alone.
+constexpr auto EscWait = std::chrono::milliseconds(40);
+// A terminal that does not tell its size is taken to be the classic one.
+constexpr int UsualColumns = 80;
+constexpr int UsualLines = 24;
 
 void WriteAll(const std::string& text) {
     std::size_t done = 0;
@@ -28,22 +37,30 @@ void WriteAll(const std::string& text) {
     }
 }
 
+int Milliseconds(Clock::duration duration) {
+    return static_cast<int>(std::max<long long>(
+        0, std::chrono::ceil<std::chrono::milliseconds>(duration).count()));
+}
+
 // Keys pressed until `deadline`; returns early when one of them quits.
-KeyPresses KeysUntil(Clock::time_point deadline) {
+KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
     KeyPresses total;
-    while (!total.quit && !TerminalSession::Interrupted()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, static_cast<int>(left)) <= 0) continue;
-        char bytes[256];
-        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-        if (count <= 0) continue;
-        const KeyPresses keys = ParseKeys(std::string_view(bytes, static_cast<std::size_t>(count)));
+    const auto add = [&total](const KeyPresses& keys) {
         total.steer += keys.steer;
         total.quit = total.quit || keys.quit;
+        total.suspend = total.suspend || keys.suspend;
+    };
+    while (!total.quit) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero() && !reader.Holding()) break;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&input, 1, reader.Holding() ? Milliseconds(EscWait) : Milliseconds(left));
+        if (ready == 0 && reader.Holding()) add(reader.Flush());
+        if (ready <= 0) continue;  // the deadline, or a signal
+        char bytes[256];
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count > 0) add(reader.Feed(std::string_view(bytes, static_cast<std::size_t>(count))));
     }
-    total.quit = total.quit || TerminalSession::Interrupted();
     return total;
 }
 
@@ -52,34 +69,35 @@ KeyPresses KeysUntil(Clock::time_point deadline) {
 void RunPlay(const std::string& module_path, const PlayCommand& command) {
     const SceneModule module(module_path);
     TerminalSession session;
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / command.fps);
+    KeyReader reader;
+    FramePacer pacer(command.fps);
     Frame frame{};
     std::uint32_t counter = 0;
     int steer = 0;
     int shown_columns = 0;
     int shown_lines = 0;
-    for (auto deadline = Clock::now();; deadline += period) {
+    while (true) {
         int columns = 0;
         int lines = 0;
         session.Size(columns, lines);
-        if (columns < TerminalColumns || lines < TerminalLines) {
-            // Too small to show every pixel: say so and wait for it to grow.
-            if (columns != shown_columns || lines != shown_lines) {
-                WriteAll("\x1b[0m\x1b[2J\x1b[H" + std::string("terminal is ") + std::to_string(columns) + "x" +
-                         std::to_string(lines) + "; drive play needs " + std::to_string(TerminalColumns) + "x" +
-                         std::to_string(TerminalLines) + ": enlarge it, or press q to quit");
-            }
-        } else {
-            if (shown_columns < TerminalColumns || shown_lines < TerminalLines) WriteAll("\x1b[2J");
-            module.Draw(frame, counter++, steer);
-            WriteAll(TerminalPicture(frame));
+        if (columns == 0 || lines == 0) {
+            columns = UsualColumns;
+            lines = UsualLines;
         }
+        // A new size leaves parts of the old picture: clear them.
+        if (TerminalSession::TakeRedraw() || columns != shown_columns || lines != shown_lines) WriteAll("\x1b[0m\x1b[2J");
         shown_columns = columns;
         shown_lines = lines;
-        const KeyPresses keys = KeysUntil(deadline + period);
+        int width = 0;
+        int height = 0;
+        FitTerminal(columns, lines, width, height);
+        module.Draw(frame, counter++, steer);
+        WriteAll(TerminalPicture(ScaleDown(frame, width, height)));
+        pacer.Next();
+        const KeyPresses keys = KeysUntil(reader, pacer.Due());
         if (keys.quit) return;
+        if (keys.suspend) TerminalSession::Suspend();
         steer = keys.steer > 0 ? 1 : keys.steer < 0 ? -1 : 0;
-        if (Clock::now() > deadline + 2 * period) deadline = Clock::now() - period;  // fell behind: don't rush
     }
 }
 

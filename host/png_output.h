@@ -1,13 +1,12 @@
 // One picture as a PNG file.
 #pragma once
 
-#include <string>
-
 #include "host/image.h"
+#include "host/output_file.h"
 
 namespace drive {
 
-// Replaces `path` only once the whole file is written; throws Failure.
-void WritePng(const Image& image, const std::string& path);
+// Writes the picture and commits `output`; throws Failure.
+void WritePng(const Image& image, OutputFile& output);
 
 }  // namespace drive

@@ -1,8 +1,11 @@
 // A progress bar on standard error for recordings that take more than a
-// moment. It draws only when standard error is a terminal.
+// moment. It draws only when standard error is a terminal, and the line is
+// cleared when the recording ends, also when a signal ends it.
 #pragma once
 
 #include <chrono>
+
+#include "host/fatal_signals.h"
 
 namespace drive {
 
@@ -19,9 +22,9 @@ private:
     using Clock = std::chrono::steady_clock;
     unsigned total_;
     bool enabled_;
-    bool shown_ = false;
     Clock::time_point start_ = Clock::now();
     Clock::time_point last_draw_{};
+    CleanupOnFatalSignal clear_on_signal_;
 };
 
 }  // namespace drive

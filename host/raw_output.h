@@ -2,6 +2,7 @@
 // back, for tools that read raw video.
 #pragma once
 
+#include "host/output_file.h"
 #include "host/scene_module.h"
 
 namespace drive {
@@ -9,10 +10,13 @@ namespace drive {
 class RawStream {
 public:
     // Throws Failure when standard output is closed or is a terminal.
-    RawStream();
-    // Throws Failure when the frame cannot be written (for example a closed pipe).
+    RawStream() : output_("-") {}
+    // Throws Failure when the frame cannot be written (a full disk).
     void Write(const Frame& frame);
-    void Finish();
+    void Finish() { output_.Commit(); }
+
+private:
+    OutputFile output_;
 };
 
 }  // namespace drive

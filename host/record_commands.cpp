@@ -4,6 +4,7 @@
 #include "host/commands.h"
 #include "host/gif_output.h"
 #include "host/image.h"
+#include "host/output_file.h"
 #include "host/png_output.h"
 #include "host/progress.h"
 #include "host/raw_output.h"
@@ -29,10 +30,11 @@ void Record(const std::string& module_path, const Recording& recording, Output&&
 }  // namespace
 
 void RunPng(const std::string& module_path, const PngCommand& command) {
+    OutputFile output(command.path);  // a bad target fails before any drawing
     const SceneModule module(module_path);
     Frame frame{};
     module.Draw(frame, command.frame, command.steer);
-    WritePng(Enlarge(frame, command.scale), command.path);
+    WritePng(Enlarge(frame, command.scale), output);
 }
 
 void RunGif(const std::string& module_path, const GifCommand& command) {

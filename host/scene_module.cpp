@@ -1,26 +1,24 @@
 #include "host/scene_module.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 
 #include "host/failure.h"
 
 namespace drive {
 
-SceneModule::SceneModule(const std::string& path) {
-    // A bare file name would make dlopen search the library path; a path never does.
-    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw Failure("cannot load module '" + path + "': " + dlerror());
-    draw_ = reinterpret_cast<DrawFrameFn>(dlsym(handle_, "DrawFrame"));
-    if (draw_ == nullptr) {
-        dlclose(handle_);
-        throw Failure("module '" + path + "' has no DrawFrame");
+namespace {
+
+scene_loader::LoadedModule Load(const std::string& path) {
+    try {
+        return scene_loader::LoadedModule(path);
+    } catch (const scene_loader::ModuleError& error) {
+        throw Failure(error.what());
     }
 }
 
-SceneModule::~SceneModule() { dlclose(handle_); }
+}  // namespace
+
+SceneModule::SceneModule(const std::string& path) : module_(Load(path)), draw_(module_.DrawFrame()) {}
 
 std::string DefaultModulePath() {
     namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "loader/module_loader.h"
 #include "scene/scene.h"
 
 namespace drive {
@@ -16,18 +17,14 @@ class SceneModule {
 public:
     // Throws Failure when the file cannot be loaded or has no DrawFrame.
     explicit SceneModule(const std::string& path);
-    ~SceneModule();
-    SceneModule(const SceneModule&) = delete;
-    SceneModule& operator=(const SceneModule&) = delete;
 
     void Draw(Frame& frame, std::uint32_t frame_counter, std::int32_t steer) const {
         draw_(frame.data(), frame_counter, steer);
     }
 
 private:
-    using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
-    void* handle_ = nullptr;
-    DrawFrameFn draw_ = nullptr;
+    scene_loader::LoadedModule module_;
+    scene_loader::DrawFrameFn draw_;
 };
 
 // The renderer next to this program: the build tree keeps them in one folder,

@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include "host/commands.h"
 #include "host/failure.h"
+#include "host/frame_pacer.h"
+#include "host/output_file.h"
 #include "host/png_output.h"
 
 namespace drive {
@@ -16,35 +18,57 @@ namespace {
 
 std::string SdlFailure(const std::string& what) { return what + " (SDL: " + SDL_GetError() + ")"; }
 
-}  // namespace
-
-WindowPlayer::WindowPlayer(const SceneModule& module, int scale) : module_(module) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Failure(SdlFailure("no display available"));
-    window_ = SDL_CreateWindow("drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, FrameWidth * scale,
-                               FrameHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, FrameWidth,
-                                     FrameHeight);
-    }
-    if (texture_ == nullptr) {
-        const std::string message = SdlFailure("cannot open a window");
-        this->~WindowPlayer();
-        throw Failure(message);
-    }
-    // Whole-number scaling, centred, with bars where the window's shape differs.
-    SDL_RenderSetLogicalSize(renderer_, FrameWidth, FrameHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+// SDL falls back to these when there is no display; they show nothing.
+bool IsStandIn(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-WindowPlayer::~WindowPlayer() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
+constexpr int MaxSaveAttempts = 1000;
+constexpr char NoDisplay[] = "no display available: DISPLAY or WAYLAND_DISPLAY must name one (or SDL_VIDEODRIVER a driver)";
+
+}  // namespace
+
+WindowPlayer::Video::Video() {
+    // Signals end drive as they end other programs (status 128 + n), not as
+    // a quit event the player might not be reading.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A driver chosen by name is taken as it is (the tests choose offscreen).
+    const bool chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    // Without either variable there is nothing to find, and probing for it
+    // makes the Wayland library print lines of its own.
+    if (!chosen && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        throw Failure(NoDisplay);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Failure(SdlFailure("no display available"));
+    if (!chosen && IsStandIn(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        throw Failure(NoDisplay);
+    }
+}
+
+WindowPlayer::Video::~Video() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+}
+
+void WindowPlayer::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void WindowPlayer::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void WindowPlayer::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
+WindowPlayer::WindowPlayer(const SceneModule& module, int scale)
+    : module_(module),
+      window_(SDL_CreateWindow("drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, FrameWidth * scale,
+                               FrameHeight * scale, SDL_WINDOW_RESIZABLE)) {
+    if (window_ == nullptr) throw Failure(SdlFailure("cannot open a window"));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_ == nullptr) throw Failure(SdlFailure("cannot draw in the window"));
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, FrameWidth,
+                                     FrameHeight));
+    if (texture_ == nullptr) throw Failure(SdlFailure("cannot draw in the window"));
+    // Whole-number scaling, centred, with bars where the window's shape differs.
+    SDL_RenderSetLogicalSize(renderer_.get(), FrameWidth, FrameHeight);
+    SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
 }
 
 bool WindowPlayer::Step() {
@@ -57,7 +81,15 @@ bool WindowPlayer::Step() {
             case SDLK_ESCAPE: return false;
             case SDLK_LEFT: case SDLK_a: --steer; break;
             case SDLK_RIGHT: case SDLK_d: ++steer; break;
-            case SDLK_F12: std::printf("saved %s\n", SaveFrame().c_str()); std::fflush(stdout); break;
+            case SDLK_F12:
+                // A frame that cannot be saved is worth a line, not the drive.
+                try {
+                    std::printf("saved %s\n", SaveFrame().c_str());
+                    std::fflush(stdout);
+                } catch (const Failure& failure) {
+                    std::fprintf(stderr, "drive: %s\n", failure.what());
+                }
+                break;
             default: break;
         }
     }
@@ -65,48 +97,55 @@ bool WindowPlayer::Step() {
     const Uint8* held = SDL_GetKeyboardState(nullptr);
     if (steer == 0) steer = (held[SDL_SCANCODE_RIGHT] || held[SDL_SCANCODE_D]) - (held[SDL_SCANCODE_LEFT] || held[SDL_SCANCODE_A]);
     module_.Draw(frame_, counter_++, steer > 0 ? 1 : steer < 0 ? -1 : 0);
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), 3 * FrameWidth);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), 3 * FrameWidth);
     Render();
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
     return true;
 }
 
 void WindowPlayer::Render() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
 }
 
 Image WindowPlayer::ReadBack() {
     Render();
     Image image;
-    SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+    SDL_GetRendererOutputSize(renderer_.get(), &image.width, &image.height);
     image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
     // Read in window pixels, not the logical frame size.
-    SDL_RenderSetLogicalSize(renderer_, 0, 0);
-    SDL_RenderSetViewport(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), 3 * image.width) != 0) {
+    SDL_RenderSetLogicalSize(renderer_.get(), 0, 0);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), 3 * image.width) != 0) {
         throw Failure(SdlFailure("cannot read the window back"));
     }
-    SDL_RenderSetLogicalSize(renderer_, FrameWidth, FrameHeight);
+    SDL_RenderSetLogicalSize(renderer_.get(), FrameWidth, FrameHeight);
     return image;
 }
 
 std::string WindowPlayer::SaveFrame() const {
-    const std::filesystem::path path =
-        std::filesystem::current_path() / ("drive-frame-" + std::to_string(counter_ - 1) + ".png");
-    WritePng(Enlarge(frame_, 1), path.string());
-    return path.string();
+    const std::string stem = "drive-frame-" + std::to_string(counter_ - 1);
+    for (int attempt = 1; attempt <= MaxSaveAttempts; ++attempt) {
+        std::string name = stem;
+        if (attempt > 1) name.append("-").append(std::to_string(attempt));
+        name.append(".png");
+        std::optional<OutputFile> output = OutputFile::CreateNew(name);
+        if (!output) continue;  // taken: never overwrite a saved frame
+        WritePng(Enlarge(frame_, 1), *output);
+        return name;
+    }
+    throw Failure("cannot save the frame: " + stem + ".png and the next " + std::to_string(MaxSaveAttempts - 1) +
+                  " names are taken");
 }
 
 void RunWindow(const std::string& module_path, const WindowCommand& command) {
     const SceneModule module(module_path);
     WindowPlayer player(module, command.scale);
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / command.fps);
-    for (auto deadline = Clock::now() + period; player.Step(); deadline += period) {
-        std::this_thread::sleep_until(deadline);
-        if (Clock::now() > deadline + 2 * period) deadline = Clock::now();  // fell behind: don't rush
+    FramePacer pacer(command.fps);
+    while (player.Step()) {
+        pacer.Next();
+        std::this_thread::sleep_until(pacer.Due());
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/image.h"
@@ -16,12 +17,10 @@ namespace drive {
 
 class WindowPlayer {
 public:
-    // Opens a window `scale` times the frame's size. Throws Failure when no
-    // display is available.
+    // Opens a window `scale` times the frame's size. Throws Failure when there
+    // is no display: SDL's stand-in drivers (offscreen, dummy) count only
+    // when chosen with SDL_VIDEODRIVER.
     WindowPlayer(const SceneModule& module, int scale);
-    ~WindowPlayer();
-    WindowPlayer(const WindowPlayer&) = delete;
-    WindowPlayer& operator=(const WindowPlayer&) = delete;
 
     // Takes the events since the last frame, draws the next frame and shows
     // it. False once the window is closed or Esc is pressed.
@@ -30,16 +29,31 @@ public:
     // The window's pixels as they are shown now.
     Image ReadBack();
 
-    // Writes the current frame as a PNG in the working folder; returns its path.
+    // Writes the current frame as a PNG in the working folder under a name
+    // not taken yet (drive-frame-N.png, else drive-frame-N-2.png, ...);
+    // returns that name. Throws Failure.
     std::string SaveFrame() const;
 
 private:
+    struct Video {  // SDL's video subsystem, for the player's lifetime
+        Video();
+        ~Video();
+        Video(const Video&) = delete;
+        Video& operator=(const Video&) = delete;
+    };
+    struct Destroy {
+        void operator()(SDL_Window* window) const;
+        void operator()(SDL_Renderer* renderer) const;
+        void operator()(SDL_Texture* texture) const;
+    };
+
     void Render();
 
     const SceneModule& module_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    Video video_;
+    std::unique_ptr<SDL_Window, Destroy> window_;
+    std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+    std::unique_ptr<SDL_Texture, Destroy> texture_;
     Frame frame_{};
     std::uint32_t counter_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "tests/loaded_scene.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,23 +8,32 @@
 
 namespace scene_test {
 
-LoadedScene::LoadedScene() {
+namespace {
+
+// A copy of the library under a name of its own: the loader shares one copy of
+// a file among all who open it, and each LoadedScene needs its own car.
+std::string FreshCopyOfLibrary() {
     std::string pattern = (std::filesystem::temp_directory_path() / "scene-test-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     close(fd);
-    copy_path_ = pattern;
-    std::filesystem::copy_file(SCENE_LIBRARY_PATH, copy_path_, std::filesystem::copy_options::overwrite_existing);
-    handle_ = dlopen(copy_path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw std::runtime_error(dlerror());
-    draw_ = reinterpret_cast<DrawFrameFn>(dlsym(handle_, "DrawFrame"));
-    if (draw_ == nullptr) throw std::runtime_error("DrawFrame not exported");
+    std::filesystem::copy_file(SCENE_LIBRARY_PATH, pattern, std::filesystem::copy_options::overwrite_existing);
+    return pattern;
 }
 
-LoadedScene::~LoadedScene() {
-    if (handle_ != nullptr) dlclose(handle_);
-    std::filesystem::remove(copy_path_);
+// Loads the copy and removes its file at once: the loaded module stays mapped,
+// and nothing is left behind however the test ends.
+scene_loader::LoadedModule LoadOnce(const std::string& path) {
+    struct RemoveFile {
+        const std::string& path;
+        ~RemoveFile() { std::filesystem::remove(path); }
+    } remove{path};
+    return scene_loader::LoadedModule(path);
 }
+
+}  // namespace
+
+LoadedScene::LoadedScene() : module_(LoadOnce(FreshCopyOfLibrary())), draw_(module_.DrawFrame()) {}
 
 Picture LoadedScene::Draw(std::uint32_t frame, std::int32_t steer) {
     Picture picture{};

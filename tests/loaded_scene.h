@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+
+#include "loader/module_loader.h"
 
 #include "scene/scene.h"
 
@@ -16,7 +17,6 @@ using Picture = std::array<std::uint8_t, FrameBytes>;
 class LoadedScene {
 public:
     LoadedScene();
-    ~LoadedScene();
     LoadedScene(const LoadedScene&) = delete;
     LoadedScene& operator=(const LoadedScene&) = delete;
 
@@ -24,10 +24,8 @@ public:
     Picture Draw(std::uint32_t frame, std::int32_t steer);
 
 private:
-    using DrawFrameFn = void (*)(std::uint8_t*, std::uint32_t, std::int32_t);
-    std::string copy_path_;
-    void* handle_ = nullptr;
-    DrawFrameFn draw_ = nullptr;
+    scene_loader::LoadedModule module_;
+    scene_loader::DrawFrameFn draw_;
 };
 
 std::uint32_t PixelAt(const std::uint8_t* picture, int row, int column);

@@ -1,125 +1,23 @@
-// The drive host: what it records decodes back to DrawFrame's own bytes, and
-// every kind of bad input ends with one line, a non-zero status and no file.
-#include <gif_lib.h>
+// The drive host: what it records decodes back to DrawFrame's own bytes,
+// numbers read the same everywhere, and every kind of bad input ends with one
+// line, the conventional status and no file.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "tests/host/run_program.h"
-#include "tests/loaded_scene.h"
+#include "tests/host/drive_fixture.h"
 
 namespace scene_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class DriveTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/drive-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    static ProgramResult Drive(std::vector<std::string> arguments, Stdout stdout_mode = Stdout::Capture) {
-        arguments.insert(arguments.begin(), DRIVE_PATH);
-        return RunProgram(arguments, stdout_mode);
-    }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-    std::vector<std::string> FolderContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder_;
-};
-
-// The frames a fresh module draws for frame counters 0..count-1 and the given steering.
-std::vector<Picture> Expected(std::uint32_t count, const std::vector<std::int32_t>& steering) {
-    LoadedScene scene;
-    std::vector<Picture> pictures;
-    for (std::uint32_t call = 0; call < count; ++call) pictures.push_back(scene.Draw(call, steering[call % steering.size()]));
-    return pictures;
-}
-
-// Shrinks a picture enlarged by `scale`, checking every block is one colour.
-Picture Shrink(const std::uint8_t* rgb, int scale) {
-    Picture picture{};
-    const int width = FrameWidth * scale;
-    for (int y = 0; y < FrameHeight * scale; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* source = rgb + 3 * (static_cast<std::ptrdiff_t>(y) * width + x);
-            std::uint8_t* target = picture.data() + 3 * ((y / scale) * FrameWidth + x / scale);
-            if (y % scale == 0 && x % scale == 0) {
-                std::copy_n(source, 3, target);
-            } else if (!std::equal(source, source + 3, target)) {
-                ADD_FAILURE() << "block at row " << y / scale << " column " << x / scale << " is not one colour";
-                return picture;
-            }
-        }
-    }
-    return picture;
-}
-
-Picture ReadPng(const std::string& path, int scale) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    EXPECT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
-    EXPECT_EQ(image.width, static_cast<png_uint_32>(FrameWidth * scale));
-    EXPECT_EQ(image.height, static_cast<png_uint_32>(FrameHeight * scale));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    EXPECT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
-    return Shrink(rgb.data(), scale);
-}
-
-struct Gif {
-    std::vector<Picture> frames;
-    std::vector<int> delays_cs;
-    bool loops = false;
-};
-
-Gif ReadGif(const std::string& path, int scale) {
-    int error = 0;
-    GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-    EXPECT_NE(file, nullptr) << GifErrorString(error);
-    if (file == nullptr) return {};
-    EXPECT_EQ(DGifSlurp(file), GIF_OK);
-    Gif gif;
-    for (int i = 0; i < file->ImageCount; ++i) {
-        const SavedImage& saved = file->SavedImages[i];
-        const ColorMapObject* map = saved.ImageDesc.ColorMap != nullptr ? saved.ImageDesc.ColorMap : file->SColorMap;
-        std::vector<std::uint8_t> rgb;
-        const int pixels = saved.ImageDesc.Width * saved.ImageDesc.Height;
-        EXPECT_EQ(saved.ImageDesc.Width, FrameWidth * scale);
-        for (int p = 0; p < pixels; ++p) {
-            const GifColorType color = map->Colors[saved.RasterBits[p]];
-            rgb.insert(rgb.end(), {color.Red, color.Green, color.Blue});
-        }
-        gif.frames.push_back(Shrink(rgb.data(), scale));
-        GraphicsControlBlock timing{};
-        DGifSavedExtensionToGCB(file, i, &timing);
-        gif.delays_cs.push_back(timing.DelayTime);
-        for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
-            const ExtensionBlock& block = saved.ExtensionBlocks[e];
-            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0") {
-                gif.loops = true;
-            }
-        }
-    }
-    DGifCloseFile(file, &error);
-    return gif;
-}
 
 TEST_F(DriveTest, PngIsTheFrameAtScaleOneAndThree) {
     for (const int scale : {1, 3}) {
@@ -174,8 +72,29 @@ TEST_F(DriveTest, SameArgumentsGiveTheSameBytes) {
     EXPECT_EQ(first.out, second.out);
 }
 
+TEST_F(DriveTest, NumbersAreDecimalWithLeadingZeros) {
+    ASSERT_EQ(Drive({"png", Path("f.png"), "--frame", "010", "--steer", "-010", "--scale", "02"}).status, 0);
+    EXPECT_EQ(ReadPng(Path("f.png"), 2), LoadedScene().Draw(10, -10));
+    const ProgramResult raw = Drive({"raw", "--frames", "010", "--steer", "010"});
+    ASSERT_EQ(raw.status, 0) << raw.err;
+    EXPECT_EQ(raw.out.size(), 10u * FrameBytes);
+    EXPECT_TRUE(std::equal(raw.out.end() - FrameBytes, raw.out.end(), Expected(10, {10}).back().begin(),
+                           [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+}
+
+TEST_F(DriveTest, CommandLineWithoutACommandShowsUsageAndVersion) {
+    const ProgramResult bare = Drive({});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_NE(bare.err.find("Usage: drive"), std::string::npos) << bare.err;
+    EXPECT_NE(bare.err.find("window"), std::string::npos) << "lists the commands: " << bare.err;
+    const ProgramResult version = Drive({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("drive 1.", 0), 0u) << version.out;
+}
+
 struct BadInput {
     std::vector<std::string> arguments;  // "OUT" stands for a file in the test's folder
+    int status;                          // 2 for bad arguments, 1 for the rest
     std::string message;                 // part of the one-line error
     Stdout stdout_mode = Stdout::Capture;
 };
@@ -183,28 +102,34 @@ struct BadInput {
 TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
     const std::string not_a_folder = Path("plain-file");
     const BadInput cases[] = {
-        {{"--module", "/nonexistent/libscene.so", "png", "OUT"}, "cannot load module '/nonexistent/libscene.so'"},
-        {{"--module", NOT_A_RENDERER_PATH, "gif", "OUT"}, "has no DrawFrame"},
-        {{"--module", NOISY_MODULE_PATH, "gif", "OUT", "--frames", "2"}, "frame 0 has 15360 colours"},
-        {{"png", Path("missing/frame.png")}, "folder '" + Path("missing") + "' does not exist"},
-        {{"png", not_a_folder + "/frame.png"}, "Not a directory"},
-        {{"png", "OUT", "--frame", "abc"}, "--frame"},
-        {{"png", "OUT", "--frame", "-1"}, "--frame"},
-        {{"png", "OUT", "--frame", "4294967296"}, "--frame"},
-        {{"png", "OUT", "--steer", "2147483648"}, "--steer"},
-        {{"png", "OUT", "--scale", "0"}, "--scale"},
-        {{"png", "OUT", "--scale", "33"}, "--scale"},
-        {{"png", "OUT", "--scale", "two"}, "--scale"},
-        {{"gif", "OUT", "--frames", "-1"}, "--frames"},
-        {{"gif", "OUT", "--frames", "0"}, "--frames"},
-        {{"gif", "OUT", "--fps", "0"}, "--fps"},
-        {{"gif", "OUT", "--steer", "zigzag"}, "unknown steering pattern 'zigzag'"},
-        {{"gif", "OUT", "--steer", "1,,2"}, "unknown steering pattern '1,,2'"},
-        {{"gif", "OUT", "--steer", "99999999999"}, "outside the 32-bit range"},
-        {{"raw", "--frames", "2"}, "standard output is closed", Stdout::Closed},
-        {{"png"}, "FILE is required"},
-        {{"play"}, "play needs a terminal on standard input and output"},
-        {{"fly"}, "subcommand"},
+        {{"--module", "/nonexistent/libscene.so", "png", "OUT"}, 1, "cannot load module '/nonexistent/libscene.so'"},
+        {{"--module", NOT_A_RENDERER_PATH, "gif", "OUT"}, 1, "has no DrawFrame"},
+        {{"--module", NOISY_MODULE_PATH, "gif", "OUT", "--frames", "2"}, 1, "frame 0 has 15360 colours"},
+        {{"png", Path("missing/frame.png")}, 1, "folder '" + Path("missing") + "' does not exist"},
+        {{"png", not_a_folder + "/frame.png"}, 1, "Not a directory"},
+        {{"png", "OUT", "--frame", "abc"}, 2, "--frame"},
+        {{"png", "OUT", "--frame", ""}, 2, "--frame: '' is not a decimal whole number"},
+        {{"png", "OUT", "--frame", "0x10"}, 2, "--frame: '0x10' is not a decimal"},
+        {{"png", "OUT", "--frame", "-1"}, 2, "--frame"},
+        {{"png", "OUT", "--frame", "4294967296"}, 2, "--frame"},
+        {{"png", "OUT", "--steer", "2147483648"}, 2, "--steer"},
+        {{"png", "OUT", "--scale", "0"}, 2, "--scale"},
+        {{"png", "OUT", "--scale", "33"}, 2, "--scale"},
+        {{"png", "OUT", "--scale", "two"}, 2, "--scale"},
+        {{"gif", "OUT", "--frames", "-1"}, 2, "--frames"},
+        {{"gif", "OUT", "--frames", "0"}, 2, "--frames"},
+        {{"gif", "OUT", "--frames", ""}, 2, "--frames"},
+        {{"gif", "OUT", "--fps", "0"}, 2, "--fps"},
+        {{"gif", "OUT", "--fps", "51"}, 2, "--fps"},  // viewers would slow it to 10
+        {{"gif", "OUT", "--steer", "zigzag"}, 2, "unknown steering pattern 'zigzag'"},
+        {{"gif", "OUT", "--steer", "1,,2"}, 2, "unknown steering pattern '1,,2'"},
+        {{"raw", "--steer", "99999999999"}, 2, "outside the 32-bit range"},
+        {{"raw", "--frames", "2"}, 1, "standard output is closed", Stdout::Closed},
+        {{"png", "-"}, 1, "standard output is closed", Stdout::Closed},
+        {{"png"}, 2, "FILE is required"},
+        {{"play"}, 1, "play needs a terminal on standard input and output"},
+        {{"fly"}, 2, "unknown command 'fly'"},
+        {{"--module", "x.so", "fly", "OUT"}, 2, "unknown command 'fly'"},
     };
     for (const BadInput& c : cases) {
         fs::remove_all(folder_);
@@ -214,8 +139,10 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         for (std::string& argument : arguments) {
             if (argument == "OUT") argument = Path("out.file");
         }
-        const ProgramResult result = Drive(arguments, c.stdout_mode);
-        EXPECT_NE(result.status, 0) << c.message;
+        RunOptions options;
+        options.stdout_mode = c.stdout_mode;
+        const ProgramResult result = Drive(arguments, options);
+        EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << "expected '" << c.message << "' in: " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.err.rfind("drive: ", 0), 0u) << result.err;
@@ -223,12 +150,39 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
     }
 }
 
+TEST_F(DriveTest, AClosedPipeEndsTheOutputQuietly) {
+    for (const std::string command : {"raw --frames 100000", "gif - --frames 100000"}) {
+        // As in a shell pipeline: the reader takes what it wants and goes.
+        const ProgramResult result =
+            RunProgram({"/bin/bash", "-c", "set -o pipefail; \"$0\" " + command + " | head -c 1000 > /dev/null",
+                        DRIVE_PATH},
+                       Within(std::chrono::seconds(20)));
+        EXPECT_EQ(result.status, 128 + SIGPIPE) << command;
+        EXPECT_EQ(result.err, "") << command;
+    }
+}
+
 TEST_F(DriveTest, WindowWithoutADisplayFailsWithOneLine) {
-    const ProgramResult result = RunProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
-                                             "SDL_VIDEODRIVER=x11", DRIVE_PATH, "window"});
+    // No display and no driver chosen: SDL would fall back to a stand-in
+    // that shows nothing, and the player would run unseen for ever.
+    const ProgramResult result =
+        RunProgram({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", DRIVE_PATH, "window"},
+                   Within(std::chrono::seconds(10)));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind("drive: no display available", 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+TEST_F(DriveTest, WindowEndsByTheSignalSentToIt) {
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        const ProgramResult result = RunProgram(
+            {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", DRIVE_PATH, "window"},
+            Within(std::chrono::seconds(10), [signal_number](pid_t drive) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                kill(drive, signal_number);
+            }));
+        EXPECT_EQ(result.signal, signal_number) << result.err;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Keys from a raw terminal: arrows in both encodings, letters, and the ways to quit.
+// Keys from a raw terminal: arrows in both encodings and with modifiers,
+// letters, whole escape sequences that mean nothing here, and the ways to quit.
 #include <gtest/gtest.h>
 
 #include "host/key_input.h"
@@ -9,6 +10,7 @@ struct KeyCase {
     std::string bytes;
     int steer;
     bool quit;
+    bool suspend = false;
 };
 
 TEST(KeyInput, ParsesSteeringAndQuitting) {
@@ -23,15 +25,47 @@ TEST(KeyInput, ParsesSteeringAndQuitting) {
         {"\x1b[A\x1b[B", 0, false},  // up and down do nothing
         {"q", 0, true},
         {"\x03", 0, true},
-        {"\x1b", 0, true},           // Esc on its own
+        {"\x1b", 0, true},  // Esc on its own
+        {"\x1b\x1b[D", -1, true},  // Esc, then left
         {"\x1b[Dq", -1, true},
         {"x", 0, false},
+        {"\x1a", 0, false, true},  // Ctrl-Z
+        // Arrows with modifiers are still arrows.
+        {"\x1b[1;5D", -1, false},  // Ctrl-Left
+        {"\x1b[1;2C", 1, false},   // Shift-Right
+        {"\x1b[1;3D", -1, false},  // Alt-Left
+        {"\x1bO5D", -1, false},    // Ctrl-Left, SS3 form
+        // Whole sequences that mean nothing here: never letters, never quit.
+        {"\x1b[1;2Q", 0, false},    // Shift-F2
+        {"\x1bOQ", 0, false},       // F2
+        {"\x1b[15;5~", 0, false},   // Ctrl-F5
+        {"\x1b[3~", 0, false},      // Delete
+        {"\x1b[[A", 0, false},      // F1 on the Linux console
+        {"\x1b[<0;12;4M", 0, false},  // a mouse report
+        {"\x1b[?1;2c", 0, false},   // the terminal answering who it is
+        {"\x1bq", 0, false},        // Alt-q
+        {"\x1b" "d", 0, false},     // Alt-d
     };
     for (const KeyCase& c : cases) {
         const drive::KeyPresses keys = drive::ParseKeys(c.bytes);
         EXPECT_EQ(keys.steer, c.steer) << testing::PrintToString(c.bytes);
         EXPECT_EQ(keys.quit, c.quit) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(keys.suspend, c.suspend) << testing::PrintToString(c.bytes);
     }
+}
+
+TEST(KeyInput, ASequenceSplitAcrossReadsIsReadWhole) {
+    drive::KeyReader reader;
+    drive::KeyPresses keys = reader.Feed("\x1b[1;5");
+    EXPECT_EQ(keys.steer, 0);
+    EXPECT_TRUE(reader.Holding());
+    keys = reader.Feed("Dd");  // Ctrl-Left's last byte, then d
+    EXPECT_EQ(keys.steer, 0) << "left and right, not D read as right";
+    EXPECT_FALSE(keys.quit);
+
+    keys = reader.Feed("\x1b");
+    EXPECT_FALSE(keys.quit) << "an Esc might begin a sequence";
+    EXPECT_TRUE(reader.Flush().quit) << "and quits once nothing follows";
 }
 
 }  // namespace

@@ -1,37 +1,72 @@
-// drive play in a pseudo-terminal, as a person runs it: the picture arrives
-// in 24-bit colour, the arrow keys move the car, q quits, and the terminal's
-// modes and screen are put back.
+// drive play in a pseudo-terminal, as a person runs it from a shell: the
+// picture arrives in 24-bit colour at the size the terminal has, keys steer
+// and quit, a stop gives the terminal back until the player continues, and
+// however it ends the terminal's modes and screen are put back.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
 namespace {
 
+using namespace std::chrono_literals;
+
+constexpr char LeaveScreen[] = "\x1b[?1049l";
+constexpr char EnterScreen[] = "\x1b[?1049h";
+constexpr char PictureEnd[] = "\u2580\x1b[0m";  // the last half block, then colours reset
+
 class PlayInTerminal {
 public:
+    // The player runs as a shell runs a job: in a process group of its own,
+    // in the terminal's foreground, with a parent in the session (so a stop
+    // really stops it). That parent ends as the player ends.
     PlayInTerminal(unsigned short columns, unsigned short lines) {
         winsize size{};
         size.ws_col = columns;
         size.ws_row = lines;
         child_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (child_ == 0) {
+        if (child_ != 0) return;
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        const pid_t player = fork();
+        if (player == 0) {
+            // A shell's foreground job: signals have their default actions,
+            // whatever the test inherited (a background job ignores SIGINT).
+            for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+                std::signal(signal_number, SIG_DFL);
+            }
+            setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            std::signal(SIGTTOU, SIG_DFL);
             execl(DRIVE_PATH, DRIVE_PATH, "play", "--fps", "30", static_cast<char*>(nullptr));
             _exit(127);
         }
+        int status = 0;
+        waitpid(player, &status, 0);
+        if (WIFSIGNALED(status)) {
+            std::signal(WTERMSIG(status), SIG_DFL);
+            kill(getpid(), WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
     }
     ~PlayInTerminal() {
         if (child_ > 0 && !waited_) {
+            kill(-Player(), SIGKILL);
             kill(child_, SIGKILL);
             waitpid(child_, nullptr, 0);
         }
@@ -49,16 +84,43 @@ public:
             if (count > 0) output_.append(bytes, static_cast<std::size_t>(count));
         }
     }
+    // Reads until a whole picture has arrived after `from` (the player is
+    // up, or playing on); false when none comes within seconds.
+    bool WaitForPicture(std::size_t from = 0) {
+        for (int tries = 0; tries < 250; ++tries) {
+            if (output_.find(PictureEnd, from) != std::string::npos) return true;
+            Read(20ms);
+        }
+        return false;
+    }
     void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
 
+    // The player's process group (its id is the player's).
+    pid_t Player() const { return tcgetpgrp(master_); }
+    void Signal(int signal_number) { kill(Player(), signal_number); }
+    bool Stopped() const {
+        std::ifstream stat("/proc/" + std::to_string(stopped_player_ > 0 ? stopped_player_ : Player()) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "T";
+    }
+    // Waits until the player is stopped (true) or time runs out.
+    bool WaitUntilStopped() {
+        stopped_player_ = Player();
+        for (int tries = 0; tries < 250 && !Stopped(); ++tries) Read(20ms);
+        return Stopped();
+    }
+
+    // Waits for the player to end: its exit status, or 128 + the signal that ended it.
     int Wait() {
         int status = 0;
-        for (int tries = 0; tries < 200 && waitpid(child_, &status, WNOHANG) == 0; ++tries) Read(std::chrono::milliseconds(10));
+        for (int tries = 0; tries < 500 && waitpid(child_, &status, WNOHANG) == 0; ++tries) Read(10ms);
         waited_ = true;
-        Read(std::chrono::milliseconds(200));  // what it wrote last may still be on its way
-
+        Read(200ms);  // what it wrote last may still be on its way
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    bool Running() { return waitpid(child_, nullptr, WNOHANG) == 0; }
 
     termios Modes() const {
         termios modes{};
@@ -70,44 +132,50 @@ public:
 private:
     int master_ = -1;
     pid_t child_ = -1;
+    pid_t stopped_player_ = 0;
     bool waited_ = false;
     std::string output_;
 };
 
-// Rebuilds the last whole picture in the output from its colour codes and
-// half blocks: foreground is the upper pixel, background the lower.
-Picture LastPicture(const std::string& output) {
-    Picture picture{};
-    const std::size_t last_line = output.rfind("\x1b[48;1H");
-    if (last_line == std::string::npos) return picture;
-    const std::size_t start = output.rfind("\x1b[1;1H", last_line);
+constexpr tcflag_t LineModes = ICANON | ECHO | ISIG;
+
+// Rebuilds the picture drawn from `start` (its first line's position code)
+// from its colour codes and half blocks: foreground is the upper pixel,
+// background the lower. Counts the cells of each line in `cells`.
+std::vector<std::uint8_t> PictureFrom(const std::string& output, std::size_t start, int columns, int lines,
+                                      std::vector<int>& cells) {
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(columns * lines * 2 * 3));
+    cells.assign(static_cast<std::size_t>(lines), 0);
     std::uint32_t foreground = 0;
     std::uint32_t background = 0;
     int line = 0;
     int column = 0;
-    for (std::size_t at = start; at < output.size() && line < FrameHeight / 2;) {
+    for (std::size_t at = start; at < output.size();) {
         if (output.compare(at, 2, "\x1b[") == 0) {
             const std::size_t end = output.find_first_of("Hm", at);
             if (end == std::string::npos) break;
             const std::string code = output.substr(at + 2, end - at - 2);
             unsigned a = 0, r = 0, g = 0, b = 0;
             if (output[end] == 'H' && std::sscanf(code.c_str(), "%u;", &a) == 1) {
+                if (static_cast<int>(a) <= line) break;  // the next picture
                 line = static_cast<int>(a) - 1;
                 column = 0;
+                if (line >= lines) break;
             } else if (std::sscanf(code.c_str(), "%u;2;%u;%u;%u", &a, &r, &g, &b) == 4) {
                 (a == 38 ? foreground : background) = r << 16 | g << 8 | b;
             }
             at = end + 1;
         } else if (output.compare(at, 3, "\u2580") == 0) {
-            if (column < FrameWidth) {
+            if (column < columns) {
                 for (const auto& [row, color] : {std::pair{2 * line, foreground}, std::pair{2 * line + 1, background}}) {
-                    std::uint8_t* p = picture.data() + 3 * (FrameWidth * row + column);
+                    std::uint8_t* p = picture.data() + 3 * (columns * row + column);
                     p[0] = static_cast<std::uint8_t>(color >> 16);
                     p[1] = static_cast<std::uint8_t>(color >> 8);
                     p[2] = static_cast<std::uint8_t>(color);
                 }
             }
             ++column;
+            ++cells[static_cast<std::size_t>(line)];
             at += 3;
         } else {
             ++at;
@@ -116,40 +184,118 @@ Picture LastPicture(const std::string& output) {
     return picture;
 }
 
+// The last whole picture at full size.
+Picture LastPicture(const std::string& output) {
+    Picture picture{};
+    const std::size_t last_line = output.rfind("\x1b[48;1H");
+    if (last_line == std::string::npos) return picture;
+    std::vector<int> cells;
+    const auto rgb = PictureFrom(output, output.rfind("\x1b[1;1H", last_line), FrameWidth, FrameHeight / 2, cells);
+    std::copy(rgb.begin(), rgb.end(), picture.begin());
+    return picture;
+}
+
 TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
     PlayInTerminal play(160, 48);
     const termios before = play.Modes();
-    play.Read(std::chrono::milliseconds(600));
+    ASSERT_TRUE(play.WaitForPicture());
+    play.Read(300ms);
     EXPECT_NE(play.Output().find("\x1b[38;2;48;38;83m"), std::string::npos) << "top of the sky";
     EXPECT_NE(play.Output().find(";2;222;82;78m"), std::string::npos) << "the car's body";
     EXPECT_EQ(CarColumnIn(LastPicture(play.Output())), 80);
-    for (int press = 0; press < 5; ++press) {
-        play.Type("\x1b[D");
-        play.Read(std::chrono::milliseconds(80));
+    for (const char* left : {"\x1b[1;5D", "\x1b[1;5D", "\x1bOD", "\x1b[1;5D", "\x1b[D"}) {  // mostly Ctrl-Left
+        play.Type(left);
+        play.Read(80ms);
     }
-    play.Read(std::chrono::milliseconds(200));
+    play.Read(200ms);
     const int column = CarColumnIn(LastPicture(play.Output()));
     // Five presses of left, two columns a frame; presses that land in the same
     // frame steer it once, so a slow machine may see fewer steps.
     EXPECT_GE(column, 70);
     EXPECT_LT(column, 80);
     EXPECT_EQ(column % 2, 0);
+    play.Type("\x1b[1;2Q");  // Shift-F2 is no key of ours
+    play.Read(200ms);
+    EXPECT_TRUE(play.Running()) << "Shift-F2 does not quit";
     play.Type("q");
     EXPECT_EQ(play.Wait(), 0);
     const std::string& output = play.Output();
     EXPECT_NE(output.rfind("\x1b[?25h"), std::string::npos) << "cursor shown again";
-    EXPECT_NE(output.rfind("\x1b[?1049l"), std::string::npos) << "main screen back";
+    EXPECT_NE(output.rfind(LeaveScreen), std::string::npos) << "main screen back";
     const termios after = play.Modes();
-    EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), before.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_EQ(after.c_lflag & LineModes, before.c_lflag & LineModes);
 }
 
-TEST(TerminalPlay, SaysWhenTheTerminalIsTooSmall) {
+TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
     PlayInTerminal play(80, 24);
-    play.Read(std::chrono::milliseconds(400));
-    EXPECT_NE(play.Output().find("terminal is 80x24; drive play needs 160x48"), std::string::npos);
-    EXPECT_EQ(play.Output().find("\u2580"), std::string::npos) << "no picture while too small";
+    ASSERT_TRUE(play.WaitForPicture());
+    const std::size_t first = play.Output().find("\x1b[1;1H");
+    ASSERT_NE(first, std::string::npos);
+    std::vector<int> cells;
+    const auto shown = PictureFrom(play.Output(), first, 80, 24, cells);
+    EXPECT_EQ(cells, std::vector<int>(24, 80)) << "24 lines of 80 cells: the terminal's size";
+    // The first frame, each 2 x 2 block of pixels averaged.
+    const Picture frame = LoadedScene().Draw(0, 0);
+    int differences = 0;
+    for (int row = 0; row < 48; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            for (int channel = 0; channel < 3; ++channel) {
+                unsigned sum = 0;
+                for (const int dy : {0, 1}) {
+                    for (const int dx : {0, 1}) sum += frame[static_cast<std::size_t>(3 * ((2 * row + dy) * FrameWidth + 2 * column + dx) + channel)];
+                }
+                differences += shown[static_cast<std::size_t>(3 * (row * 80 + column) + channel)] != (sum + 2) / 4;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
     play.Type("\x03");
     EXPECT_EQ(play.Wait(), 0);
+}
+
+TEST(TerminalPlay, ASignalPutsTheTerminalBackAndEndsThePlayerByIt) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        PlayInTerminal play(160, 48);
+        const termios before = play.Modes();
+        ASSERT_TRUE(play.WaitForPicture());
+        ASSERT_EQ(play.Modes().c_lflag & ICANON, 0u) << "raw while playing";
+        const std::size_t shown = play.Output().size();
+        play.Signal(signal_number);
+        EXPECT_EQ(play.Wait(), 128 + signal_number);
+        EXPECT_NE(play.Output().find(LeaveScreen, shown), std::string::npos) << "main screen back";
+        EXPECT_NE(play.Output().find("\x1b[?25h", shown), std::string::npos) << "cursor shown again";
+        EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
+    }
+}
+
+TEST(TerminalPlay, AStopGivesTheTerminalBackUntilThePlayerContinues) {
+    PlayInTerminal play(160, 48);
+    const termios before = play.Modes();
+    ASSERT_TRUE(play.WaitForPicture());
+    for (const bool by_key : {true, false}) {
+        SCOPED_TRACE(by_key ? "Ctrl-Z" : "SIGTSTP");
+        const std::size_t shown = play.Output().size();
+        if (by_key) {
+            play.Type("\x1a");
+        } else {
+            play.Signal(SIGTSTP);
+        }
+        ASSERT_TRUE(play.WaitUntilStopped());
+        play.Read(100ms);
+        EXPECT_NE(play.Output().find(LeaveScreen, shown), std::string::npos) << "main screen while stopped";
+        EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes) << "line modes while stopped";
+
+        const std::size_t stopped = play.Output().size();
+        play.Signal(SIGCONT);
+        EXPECT_TRUE(play.WaitForPicture(stopped)) << "playing on";
+        EXPECT_FALSE(play.Stopped());
+        EXPECT_NE(play.Output().find(EnterScreen, stopped), std::string::npos) << "the player's screen again";
+        EXPECT_EQ(play.Modes().c_lflag & LineModes, 0u) << "raw again";
+    }
+    play.Type("q");
+    EXPECT_EQ(play.Wait(), 0);
+    EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // drive window, run in this process on SDL's offscreen video driver: the
-// window's pixels show the frame at the chosen scale, and arrow keys steer.
+// window's pixels show the frame at the chosen scale, arrow keys steer, and
+// F12 saves frames without ever overwriting one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "host/window_player.h"
+#include "tests/host/drive_fixture.h"
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
@@ -53,16 +56,31 @@ TEST(WindowPlayer, ShowsTheFrameScaledAndSteersWithArrowKeys) {
     image = player.ReadBack();
     EXPECT_EQ(CarColumnIn(FrameIn(image, 3)), 76) << "two frames steered left";
 
-    // F12 saves the frame shown in the working folder.
+    // F12 saves the frame shown in the working folder, never over an earlier
+    // file; a save that fails is one line and the session goes on.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "window-player-test";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "drive-frame-2.png") << "earlier"; }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
+    testing::internal::CaptureStdout();
     PressKey(SDLK_F12);
     ASSERT_TRUE(player.Step());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "saved drive-frame-2-2.png\n");
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::exists(folder / "drive-frame-2.png"));
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(ReadFile((folder / "drive-frame-2.png").string()), "earlier");
+    EXPECT_EQ(CarColumnIn(ReadPng((folder / "drive-frame-2-2.png").string(), 1)), 76) << "the frame shown";
+
+    std::filesystem::current_path(folder);
+    std::filesystem::remove_all(folder);  // nowhere to save now
+    testing::internal::CaptureStderr();
+    PressKey(SDLK_F12);
+    EXPECT_TRUE(player.Step()) << "still playing";
+    const std::string error = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(error.rfind("drive: cannot write 'drive-frame-3.png': No such file or directory", 0), 0u) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 
     PressKey(SDLK_ESCAPE);
     EXPECT_FALSE(player.Step());

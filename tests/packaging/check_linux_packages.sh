@@ -39,12 +39,11 @@ depended_on=" $(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends" | tr -s ' ') "
 while read -r elf; do
   for needed in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     [ -n "$(find "$scratch/deb" -name "$needed")" ] && continue
-    # awk reads to the end: leaving early would kill ldconfig with SIGPIPE,
-    # which pipefail turns into a silent exit of this script.
+    # awk reads to the end: stopping early would fail ldconfig on a closed pipe.
     path=$(ldconfig -p | awk -v lib="$needed" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
     [ -n "$path" ] || fail "$needed, needed by ${elf#"$scratch"/deb}, is on no library path"
-    owner=$(dpkg-query -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-      owner=$(dpkg-query -S "$path" | head -1 | cut -d: -f1)
+    owner=$(dpkg-query -S "$(readlink -f "$path")" 2>/dev/null | awk -F: 'NR == 1 { print $1 }') ||
+      owner=$(dpkg-query -S "$path" | awk -F: 'NR == 1 { print $1 }')
     [[ "$depended_on" == *" $owner "* ]] ||
       fail "$needed (package $owner), needed by ${elf#"$scratch"/deb}, is not among the dependencies"
   done

@@ -1,0 +1,84 @@
+#include "host/fatal_signals.h"
+
+#include <csignal>
+#include <cstddef>
+#include <stdexcept>
+
+namespace drive {
+namespace {
+
+// Every signal whose default action ends the process.
+constexpr int FatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGABRT, SIGBUS,    SIGFPE,  SIGSEGV,
+                                SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM,
+                                SIGPROF, SIGSYS};
+constexpr int MaxSignal = 65;
+constexpr std::size_t MaxCleanups = 4;
+
+// Changed only with the fatal signals blocked, so the handler never sees a half-made change.
+CleanupOnFatalSignal::Cleanup cleanups[MaxCleanups];
+volatile std::sig_atomic_t cleanup_count = 0;
+struct sigaction replaced[MaxSignal];
+bool caught[MaxSignal];
+
+void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
+    for (auto i = cleanup_count; i > 0; --i) cleanups[i - 1]();
+    cleanup_count = 0;
+    // Let the signal do what it would have done without us. A fault (SEGV from
+    // the kernel) strikes again when the handler returns; a sent signal is
+    // sent again, and arrives once the handler returns.
+    sigaction(signal_number, &replaced[signal_number], nullptr);
+    if (info->si_code <= 0) raise(signal_number);
+}
+
+class BlockedFatalSignals {
+public:
+    BlockedFatalSignals() {
+        sigset_t fatal;
+        sigemptyset(&fatal);
+        for (const int signal_number : FatalSignals) sigaddset(&fatal, signal_number);
+        sigprocmask(SIG_BLOCK, &fatal, &before_);
+    }
+    ~BlockedFatalSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    BlockedFatalSignals(const BlockedFatalSignals&) = delete;
+    BlockedFatalSignals& operator=(const BlockedFatalSignals&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+}  // namespace
+
+CleanupOnFatalSignal::CleanupOnFatalSignal(Cleanup cleanup) : cleanup_(cleanup) {
+    const BlockedFatalSignals blocked;
+    if (cleanup_count == MaxCleanups) throw std::logic_error("too many cleanups for fatal signals");
+    if (cleanup_count == 0) {
+        struct sigaction action {};
+        action.sa_sigaction = OnFatalSignal;
+        action.sa_flags = SA_SIGINFO;
+        sigfillset(&action.sa_mask);
+        for (const int signal_number : FatalSignals) {
+            sigaction(signal_number, nullptr, &replaced[signal_number]);
+            // An ignored signal (nohup's SIGHUP) ends nothing: leave it ignored.
+            caught[signal_number] = replaced[signal_number].sa_handler != SIG_IGN;
+            if (caught[signal_number]) sigaction(signal_number, &action, nullptr);
+        }
+    }
+    cleanups[cleanup_count] = cleanup_;
+    cleanup_count = cleanup_count + 1;
+}
+
+CleanupOnFatalSignal::~CleanupOnFatalSignal() {
+    const BlockedFatalSignals blocked;
+    std::size_t count = static_cast<std::size_t>(cleanup_count);
+    if (count == 0) return;  // a signal has run them all already
+    std::size_t at = 0;
+    while (at < count && cleanups[at] != cleanup_) ++at;
+    for (; at + 1 < count; ++at) cleanups[at] = cleanups[at + 1];
+    cleanup_count = static_cast<std::sig_atomic_t>(--count);
+    if (count > 0) return;
+    for (const int signal_number : FatalSignals) {
+        if (caught[signal_number]) sigaction(signal_number, &replaced[signal_number], nullptr);
+    }
+}
+
+}  // namespace drive

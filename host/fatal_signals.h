@@ -1,0 +1,25 @@
+// Work that must be done even when a signal ends the program: removing an
+// unfinished file, clearing the progress line, putting the terminal back.
+// While a CleanupOnFatalSignal lives, a signal that would end the program first
+// runs its cleanup, then ends the program as it would have without us, so the
+// parent still sees that signal (a shell reports status 128 + n). Only SIGKILL
+// (and SIGSTOP, which does not end anything) cannot be caught this way.
+#pragma once
+
+namespace drive {
+
+class CleanupOnFatalSignal {
+public:
+    // `cleanup` runs inside a signal handler: async-signal-safe calls only.
+    using Cleanup = void (*)();
+
+    explicit CleanupOnFatalSignal(Cleanup cleanup);
+    ~CleanupOnFatalSignal();  // the last one puts the replaced handlers back
+    CleanupOnFatalSignal(const CleanupOnFatalSignal&) = delete;
+    CleanupOnFatalSignal& operator=(const CleanupOnFatalSignal&) = delete;
+
+private:
+    Cleanup cleanup_;
+};
+
+}  // namespace drive

@@ -1,0 +1,179 @@
+#include "host/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <utility>
+
+#include "host/failure.h"
+#include "host/unfinished_file.h"
+
+namespace drive {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int MaxLinkHops = 40;  // as the kernel's own path lookup
+
+// The path a chain of symlinks ends at; that file may not exist yet.
+fs::path ResolveLinks(fs::path path) {
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        const fs::path link = fs::read_symlink(path);
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    throw fs::filesystem_error("too many symbolic links", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
+// A name for the temporary file beside `name`, of the same length, so every
+// name the folder accepts works: "." + the start of the name + 6 random
+// characters, or for short names "." and random characters.
+std::string TemporaryName(const std::string& name) {
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t RandomCharacters = 6;
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof Alphabet - 2);
+    std::string temporary;
+    temporary.reserve(name.size());
+    if (name.size() > 1) temporary += '.';
+    if (name.size() > RandomCharacters + 1) temporary.append(name, 0, name.size() - RandomCharacters - 1);
+    while (temporary.size() < name.size()) temporary += Alphabet[pick(random)];
+    return temporary;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
+    if (target == "-") {
+        OpenStandardOutput();
+        return;
+    }
+    fs::path path;
+    try {
+        path = ResolveLinks(target);
+    } catch (const fs::filesystem_error& error) {
+        throw Failure(Failed(error.code().message()));
+    }
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) throw Failure(Failed(std::strerror(errno)));
+        OpenReplacement(path, nullptr);
+    } else if (S_ISDIR(status.st_mode)) {
+        throw Failure(Failed("it is a folder"));
+    } else if (S_ISREG(status.st_mode)) {
+        OpenReplacement(path, &status);
+    } else {
+        OpenInPlace(path);
+    }
+}
+
+std::optional<OutputFile> OutputFile::CreateNew(const std::string& path) {
+    OutputFile output(Unopened{}, "'" + path + "'");
+    auto file = std::make_unique<UnfinishedFile>(path);
+    if (!file->Created() && file->Error() == EEXIST) return std::nullopt;
+    output.OpenCreated(std::move(file));
+    return output;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : label_(std::move(other.label_)),
+      final_path_(std::move(other.final_path_)),
+      unfinished_(std::move(other.unfinished_)),
+      stream_(std::exchange(other.stream_, nullptr)),
+      owns_stream_(other.owns_stream_) {}
+
+OutputFile::~OutputFile() {
+    if (stream_ != nullptr && owns_stream_) std::fclose(stream_);
+}
+
+void OutputFile::OpenStandardOutput() {
+    label_ = "standard output";
+    if (fcntl(STDOUT_FILENO, F_GETFL) == -1) throw Failure("standard output is closed; redirect it to a file or a pipe");
+    if (isatty(STDOUT_FILENO)) throw Failure("standard output is a terminal; redirect it to a file or a pipe");
+    stream_ = stdout;
+    owns_stream_ = false;
+}
+
+void OutputFile::OpenInPlace(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) throw Failure(Failed(std::strerror(errno)));
+    if (isatty(descriptor)) {
+        close(descriptor);
+        throw Failure(Failed("it is a terminal"));
+    }
+    stream_ = fdopen(descriptor, "wb");
+    if (stream_ == nullptr) {
+        close(descriptor);
+        throw Failure(Failed(std::strerror(errno)));
+    }
+}
+
+void OutputFile::OpenReplacement(const std::string& final_path, const struct stat* existing) {
+    const fs::path path(final_path);
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") throw Failure(Failed("not a file name"));
+    final_path_ = final_path;
+    std::unique_ptr<UnfinishedFile> file;
+    // A random name is taken only by another run writing beside the same target.
+    for (int attempt = 0; attempt < 100 && (file == nullptr || file->Error() == EEXIST); ++attempt) {
+        file = std::make_unique<UnfinishedFile>((path.parent_path() / TemporaryName(name)).string());
+    }
+    if (!file->Created() && file->Error() == ENOENT) {
+        throw Failure(Failed("folder '" + path.parent_path().string() + "' does not exist"));
+    }
+    OpenCreated(std::move(file));
+    if (existing != nullptr) {
+        // The new file takes the old one's place, so it takes its mode, and
+        // its owner when we may give files away (only root may).
+        const int descriptor = fileno(stream_);
+        if (geteuid() == 0 && fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
+            throw Failure(Failed(std::string("cannot keep its owner: ") + std::strerror(errno)));
+        }
+        if (fchmod(descriptor, existing->st_mode & 07777) != 0) {
+            throw Failure(Failed(std::string("cannot keep its mode: ") + std::strerror(errno)));
+        }
+    }
+}
+
+void OutputFile::OpenCreated(std::unique_ptr<UnfinishedFile> file) {
+    if (!file->Created()) throw Failure(Failed(std::strerror(file->Error())));
+    unfinished_ = std::move(file);
+    const int descriptor = unfinished_->TakeDescriptor();
+    stream_ = fdopen(descriptor, "wb");
+    if (stream_ == nullptr) {
+        close(descriptor);
+        throw Failure(Failed(std::strerror(errno)));
+    }
+}
+
+void OutputFile::Commit() {
+    bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+    int error = errno;
+    if (written && unfinished_ != nullptr && fsync(fileno(stream_)) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (owns_stream_ && std::fclose(stream_) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    stream_ = nullptr;
+    if (!written) throw Failure(Failed(std::strerror(error)));
+    if (unfinished_ == nullptr) return;
+    if (!final_path_.empty() && std::rename(unfinished_->Path().c_str(), final_path_.c_str()) != 0) {
+        throw Failure(Failed(std::strerror(errno)));
+    }
+    unfinished_->Keep();
+}
+
+std::string OutputFile::WriteError() const { return Failed(std::strerror(errno)); }
+
+std::string OutputFile::Failed(const std::string& reason) const { return "cannot write " + label_ + ": " + reason; }
+
+}  // namespace drive

@@ -1,0 +1,60 @@
+// Where a recording or a picture goes, checked and opened before anything is
+// drawn:
+//   "-"                       standard output (not a terminal)
+//   a device, FIFO or socket  written in place, as any program writes to it
+//   a regular or new file     written beside it under a temporary name and
+//                             renamed over it when complete, so it appears
+//                             whole or not at all; a replaced file keeps its
+//                             mode (and owner, when run as root)
+//   a symlink                 the file it points to, as above
+// A folder, a missing folder or a terminal is refused with a Failure.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/unfinished_file.h"
+
+namespace drive {
+
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& target);
+    // A new file at `path`, created exclusively: empty when the name is taken
+    // (nothing is ever overwritten); throws Failure for other errors.
+    static std::optional<OutputFile> CreateNew(const std::string& path);
+    ~OutputFile();  // without Commit, whatever it created is removed
+    OutputFile(OutputFile&&) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    OutputFile& operator=(OutputFile&&) = delete;
+
+    std::FILE* Stream() const { return stream_; }
+
+    // Flushes, closes and puts the file in place. Throws Failure on any error.
+    void Commit();
+
+    // "cannot write 'target': <errno text>", for a failed write to Stream().
+    std::string WriteError() const;
+
+private:
+    struct Unopened {};
+    OutputFile(Unopened, std::string label) : label_(std::move(label)) {}
+    void OpenStandardOutput();
+    void OpenInPlace(const std::string& path);
+    void OpenReplacement(const std::string& final_path, const struct stat* existing);
+    void OpenCreated(std::unique_ptr<UnfinishedFile> file);
+    std::string Failed(const std::string& reason) const;
+
+    std::string label_;        // 'name' as the user wrote it, or standard output
+    std::string final_path_;   // where a replacement is renamed to
+    std::unique_ptr<UnfinishedFile> unfinished_;
+    std::FILE* stream_ = nullptr;
+    bool owns_stream_ = true;  // standard output stays open
+};
+
+}  // namespace drive

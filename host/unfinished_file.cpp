@@ -1,0 +1,59 @@
+#include "host/unfinished_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace drive {
+namespace {
+
+// What the signal handler removes: a copy it can read without allocating.
+char signal_removal_path[4096];
+volatile std::sig_atomic_t signal_removal_armed = 0;
+
+void RemoveOnSignal() {
+    if (signal_removal_armed != 0) unlink(signal_removal_path);
+}
+
+}  // namespace
+
+UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), removal_on_signal_(RemoveOnSignal) {
+    if (signal_removal_armed != 0) throw std::logic_error("one unfinished file at a time");
+    if (path_.size() >= sizeof signal_removal_path) {
+        error_ = ENAMETOOLONG;
+        return;
+    }
+    std::memcpy(signal_removal_path, path_.c_str(), path_.size() + 1);
+    // Created and armed with signals held back: no moment has a file nobody
+    // would remove, and a name someone else took (EEXIST) is never removed.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    error_ = descriptor_ < 0 ? errno : 0;
+    if (descriptor_ >= 0) signal_removal_armed = 1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+UnfinishedFile::~UnfinishedFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+    // Still armed: created and not kept.
+    if (signal_removal_armed != 0) {
+        signal_removal_armed = 0;
+        unlink(path_.c_str());
+    }
+}
+
+int UnfinishedFile::TakeDescriptor() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return descriptor;
+}
+
+void UnfinishedFile::Keep() { signal_removal_armed = 0; }
+
+}  // namespace drive
