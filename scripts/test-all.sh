@@ -10,7 +10,7 @@ ensure_packages "${native_packages[@]}" "${arm64_packages[@]}" "${windows_packag
 command -v npm >/dev/null || ensure_packages npm
 npm ci --no-audit --no-fund  # puppeteer-core, as locked in package-lock.json
 
-for preset in native asan clang pixels arm64 windows windows-pixels fuzz web; do
+for preset in native asan clang pixels arm64 windows windows-pixels web fuzz; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
