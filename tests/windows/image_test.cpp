@@ -15,6 +15,7 @@
 #include "scene/pixel_walk.h"
 #include "tests/shared/golden_frames.h"
 #include "tests/windows/check.h"
+#include "tests/windows/scratch_folder.h"
 
 namespace {
 
@@ -41,27 +42,14 @@ std::string Hex(std::uint64_t value) {
 class Folder {
 public:
     explicit Folder(const std::string& runtime) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        char name[MAX_PATH];
-        GetTempFileNameA(temp, "img", 0, name);
-        DeleteFileA(name);
-        CreateDirectoryA(name, nullptr);
-        path_ = name;
-        CopyFileA(scene_exe.c_str(), Image().c_str(), FALSE);
-        if (!runtime.empty()) CopyFileA(runtime.c_str(), (path_ + "\\xgameruntime.dll").c_str(), FALSE);
+        scratch_.Copy(scene_exe, "scene.exe");
+        if (!runtime.empty()) scratch_.Copy(runtime, "xgameruntime.dll");
     }
-    ~Folder() {
-        DeleteFileA(Image().c_str());
-        DeleteFileA((path_ + "\\xgameruntime.dll").c_str());
-        DeleteFileA((path_ + "\\out.txt").c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    std::string Image() const { return path_ + "\\scene.exe"; }
-    std::string File(const char* name) const { return path_ + "\\" + name; }
+    std::string Image() const { return scratch_.File("scene.exe"); }
+    std::string File(const char* name) const { return scratch_.File(name); }
 
 private:
-    std::string path_;
+    harness::ScratchFolder scratch_;
 };
 
 // Wine binds an executable's imports only when it starts it as a process, not

@@ -37,6 +37,18 @@ void LayOut(const ScratchFolder& folder) {
     folder.Copy(runtime_dll, "xgameruntime.dll");
 }
 
+// The viewer started from a folder laid out as a user's, in a working folder
+// of its own.
+struct StartedViewer {
+    static const std::string& LaidOut(const ScratchFolder& folder) {
+        LayOut(folder);
+        return folder.Path();
+    }
+
+    ScratchFolder folder, working;
+    ViewerProcess viewer{LaidOut(folder), working.Path()};
+};
+
 // Reads the window until it shows a frame of the library (the first frames may
 // still be on their way to the screen); says what it saw last when it never does.
 std::optional<FrameOrigin> ShownOrigin(ViewerProcess& viewer, std::string& seen, DWORD timeout_ms = 10000) {
@@ -55,9 +67,8 @@ std::optional<FrameOrigin> ShownOrigin(ViewerProcess& viewer, std::string& seen,
 }
 
 TEST_CASE(ShowsTheLibrarysFramesAtThirtyASecond) {
-    ScratchFolder folder, working;
-    LayOut(folder);
-    ViewerProcess viewer(folder.Path(), working.Path());
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
     CHECK(viewer.Window() != nullptr, "no viewer window appeared");
     if (viewer.Window() == nullptr) return;
     std::string seen;
@@ -88,9 +99,8 @@ TEST_CASE(ShowsTheLibrarysFramesAtThirtyASecond) {
 }
 
 TEST_CASE(EnlargesByWholePixelsWithBlackBars) {
-    ScratchFolder folder, working;
-    LayOut(folder);
-    ViewerProcess viewer(folder.Path(), working.Path());
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
     CHECK(viewer.Window() != nullptr, "no viewer window appeared");
     if (viewer.Window() == nullptr) return;
     struct Size {
@@ -110,9 +120,8 @@ TEST_CASE(EnlargesByWholePixelsWithBlackBars) {
 }
 
 TEST_CASE(ArrowsAndADSteerTheCar) {
-    ScratchFolder folder, working;
-    LayOut(folder);
-    ViewerProcess viewer(folder.Path(), working.Path());
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
     CHECK(viewer.Window() != nullptr, "no viewer window appeared");
     if (viewer.Window() == nullptr) return;
     std::string seen;
@@ -182,9 +191,8 @@ TEST_CASE(EscapeOrClosingEndsWithStatusZero) {
         WPARAM wparam;
     };
     for (const Ending ending : {Ending{"Esc", WM_KEYDOWN, VK_ESCAPE}, Ending{"closing the window", WM_CLOSE, 0}}) {
-        ScratchFolder folder, working;
-        LayOut(folder);
-        ViewerProcess viewer(folder.Path(), working.Path());
+        StartedViewer started;
+        ViewerProcess& viewer = started.viewer;
         CHECK(viewer.Window() != nullptr, std::string(ending.name) + ": no viewer window appeared");
         if (viewer.Window() == nullptr) continue;
         viewer.Post(ending.message, ending.wparam, 1);
