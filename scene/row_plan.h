@@ -96,7 +96,11 @@ struct RowPlan {
     std::int32_t run_kind[MaxRuns]{};
 };
 
-// `kind_of(column)` gives the kind of each pixel of the row.
+static_assert(RowPlan::MaxRuns == 32, "named in Assumption::RowsHaveAtMost32Runs");
+
+// In both functions below, `kind_of(column)` gives the kind of each pixel of
+// the row.
+
 // The first pixel of a row of no known kind, or a row of too many runs.
 template <typename KindOf>
 constexpr PlanCheck CheckRow(std::int32_t row, Assumption kinds_known, KindOf kind_of) {
@@ -112,6 +116,7 @@ constexpr PlanCheck CheckRow(std::int32_t row, Assumption kinds_known, KindOf ki
     return {};
 }
 
+// The row as runs, from the kinds of its pixels.
 template <typename KindOf>
 constexpr RowPlan PlanRow(KindOf kind_of) {
     RowPlan plan;
