@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -20,11 +24,38 @@ namespace fs = std::filesystem;
 
 constexpr int MaxLinkHops = 40;  // as the kernel's own path lookup
 
-// The path a chain of symlinks ends at; that file may not exist yet.
-fs::path ResolveLinks(fs::path path) {
+// When `path` names one of this process's open descriptors by its entry in
+// /proc/self/fd (reached also as /dev/fd/N, /dev/stdout, /proc/<pid>/fd/N or
+// a thread's fd folder): that descriptor's number.
+std::optional<int> DescriptorEntry(const fs::path& path) {
+    const std::string name = path.filename().string();
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    char folder[PATH_MAX];
+    if (realpath(path.parent_path().empty() ? "." : path.parent_path().c_str(), folder) == nullptr) return std::nullopt;
+    const std::string own = "/proc/" + std::to_string(getpid());
+    const std::string resolved = folder;
+    const bool process_folder = resolved == own + "/fd";
+    const bool thread_folder = resolved.starts_with(own + "/task/") && resolved.ends_with("/fd");
+    if (!process_folder && !thread_folder) return std::nullopt;
+    return descriptor;
+}
+
+// Where a chain of symlinks ends: a path (that file may not exist yet), or
+// one of our own descriptors, which is written through as it is.
+struct Destination {
+    fs::path path;
+    std::optional<int> descriptor;
+};
+
+Destination ResolveLinks(fs::path path) {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        // Checked before the link is read: what a descriptor's entry points
+        // to is only a name (or "pipe:[...]"), not where its writes go.
+        if (const auto descriptor = DescriptorEntry(path)) return {path, descriptor};
         struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, std::nullopt};
         const fs::path link = fs::read_symlink(path);
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
@@ -54,12 +85,17 @@ OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
         OpenStandardOutput();
         return;
     }
-    fs::path path;
+    Destination destination;
     try {
-        path = ResolveLinks(target);
+        destination = ResolveLinks(target);
     } catch (const fs::filesystem_error& error) {
         throw Failure(Failed(error.code().message()));
     }
+    if (destination.descriptor) {
+        OpenDescriptor(*destination.descriptor);
+        return;
+    }
+    const fs::path& path = destination.path;
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) throw Failure(Failed(std::strerror(errno)));
@@ -67,6 +103,10 @@ OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
     } else if (S_ISDIR(status.st_mode)) {
         throw Failure(Failed("it is a folder"));
     } else if (S_ISREG(status.st_mode)) {
+        // As the shell's > and cp: a file we may not write is not replaced,
+        // although its folder would let us. The system decides (root, groups,
+        // ACLs), not the mode bits.
+        if (access(path.c_str(), W_OK) != 0) throw Failure(Failed(std::strerror(errno)));
         OpenReplacement(path, &status);
     } else {
         OpenInPlace(path);
@@ -100,6 +140,26 @@ void OutputFile::OpenStandardOutput() {
     owns_stream_ = false;
 }
 
+void OutputFile::OpenDescriptor(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1) throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is not open"));
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is open for reading only"));
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) throw Failure(Failed("it is a folder"));
+    if (isatty(descriptor)) throw Failure(Failed("it is a terminal"));
+    // A duplicate shares the open file: its offset and append mode, so what
+    // is written follows what the shell and others wrote there before.
+    const int duplicate = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) throw Failure(Failed(std::strerror(errno)));
+    stream_ = fdopen(duplicate, "wb");
+    if (stream_ == nullptr) {
+        close(duplicate);
+        throw Failure(Failed(std::strerror(errno)));
+    }
+}
+
 void OutputFile::OpenInPlace(const std::string& path) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) throw Failure(Failed(std::strerror(errno)));
@@ -125,7 +185,11 @@ void OutputFile::OpenReplacement(const std::string& final_path, const struct sta
         file = std::make_unique<UnfinishedFile>((path.parent_path() / TemporaryName(name)).string());
     }
     if (!file->Created() && file->Error() == ENOENT) {
-        throw Failure(Failed("folder '" + path.parent_path().string() + "' does not exist"));
+        // Also what a folder that takes no new files says (/proc, /sys).
+        const std::string folder = path.parent_path().string();
+        struct stat status {};
+        const bool exists = stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        throw Failure(Failed("folder '" + folder + (exists ? "' takes no new files" : "' does not exist")));
     }
     OpenCreated(std::move(file));
     if (existing != nullptr) {

@@ -1,13 +1,17 @@
 // Where a recording or a picture goes, checked and opened before anything is
 // drawn:
 //   "-"                       standard output (not a terminal)
+//   /dev/stdout, /dev/stderr, written through that descriptor of ours, as
+//   /dev/fd/N, /proc/self/fd/N "-" is: it keeps its offset and append mode
+//   or a link to one
 //   a device, FIFO or socket  written in place, as any program writes to it
 //   a regular or new file     written beside it under a temporary name and
 //                             renamed over it when complete, so it appears
 //                             whole or not at all; a replaced file keeps its
 //                             mode (and owner, when run as root)
 //   a symlink                 the file it points to, as above
-// A folder, a missing folder or a terminal is refused with a Failure.
+// A folder, a missing folder, a terminal, or an existing file we may not write
+// is refused with a Failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -45,6 +49,7 @@ private:
     struct Unopened {};
     OutputFile(Unopened, std::string label) : label_(std::move(label)) {}
     void OpenStandardOutput();
+    void OpenDescriptor(int descriptor);
     void OpenInPlace(const std::string& path);
     void OpenReplacement(const std::string& final_path, const struct stat* existing);
     void OpenCreated(std::unique_ptr<UnfinishedFile> file);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <string>
 
@@ -37,12 +38,39 @@ void WriteAll(const std::string& text) {
     }
 }
 
+// A frame goes out whole: the signals whose handlers write to the terminal
+// (leaving or retaking its screen) wait until it has, so no escape sequence
+// is ever cut in half, and none is finished after the terminal changed.
+class TerminalSignalsHeldBack {
+public:
+    TerminalSignalsHeldBack() {
+        sigset_t terminal_signals;
+        sigemptyset(&terminal_signals);
+        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT}) {
+            sigaddset(&terminal_signals, signal_number);
+        }
+        sigprocmask(SIG_BLOCK, &terminal_signals, &before_);
+    }
+    ~TerminalSignalsHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    TerminalSignalsHeldBack(const TerminalSignalsHeldBack&) = delete;
+    TerminalSignalsHeldBack& operator=(const TerminalSignalsHeldBack&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+void WriteFrame(const std::string& frame) {
+    const TerminalSignalsHeldBack held_back;
+    WriteAll(frame);
+}
+
 int Milliseconds(Clock::duration duration) {
     return static_cast<int>(std::max<long long>(
         0, std::chrono::ceil<std::chrono::milliseconds>(duration).count()));
 }
 
-// Keys pressed until `deadline`; returns early when one of them quits.
+// Keys pressed until `deadline` (those waiting, when it has passed); returns
+// early when one of them quits.
 KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
     KeyPresses total;
     const auto add = [&total](const KeyPresses& keys) {
@@ -50,9 +78,11 @@ KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
         total.quit = total.quit || keys.quit;
         total.suspend = total.suspend || keys.suspend;
     };
-    while (!total.quit) {
+    // Once at least, also when the frame is already late: a slow terminal
+    // drops frames, never keys.
+    for (bool first = true; !total.quit; first = false) {
         const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero() && !reader.Holding()) break;
+        if (!first && left <= Clock::duration::zero() && !reader.Holding()) break;
         pollfd input{STDIN_FILENO, POLLIN, 0};
         const int ready = poll(&input, 1, reader.Holding() ? Milliseconds(EscWait) : Milliseconds(left));
         if (ready == 0 && reader.Holding()) add(reader.Flush());
@@ -92,7 +122,7 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
         int height = 0;
         FitTerminal(columns, lines, width, height);
         module.Draw(frame, counter++, steer);
-        WriteAll(TerminalPicture(ScaleDown(frame, width, height)));
+        WriteFrame(TerminalPicture(ScaleDown(frame, width, height)));
         pacer.Next();
         const KeyPresses keys = KeysUntil(reader, pacer.Due());
         if (keys.quit) return;

@@ -29,13 +29,18 @@ std::wstring SystemMessage(unsigned long error) {
 }
 
 DrawFrameFn LoadScene(std::wstring& failure) {
-    HMODULE module = LoadLibraryW(L"scene.exe");
+    // Only the scene.exe beside us, never one from the working folder or the
+    // PATH. Its own import, the game runtime, is looked for beside it and in
+    // System32, never in the working folder either.
+    const std::wstring path = ProgramFolder() + L"\\scene.exe";
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        failure = L"Cannot find scene.exe: put it in the same folder as drive.exe.";
+        return nullptr;
+    }
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr) {
         const DWORD error = GetLastError();
-        const bool beside = GetFileAttributesW((ProgramFolder() + L"\\scene.exe").c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (error == ERROR_MOD_NOT_FOUND && !beside) {
-            failure = L"Cannot find scene.exe: put it in the same folder as drive.exe.";
-        } else if (error == ERROR_MOD_NOT_FOUND) {
+        if (error == ERROR_MOD_NOT_FOUND) {
             // The image is there, so what is missing is its one import.
             failure = L"Cannot load scene.exe: xgameruntime.dll, which it needs, is missing. Install the game "
                       L"runtime, or copy the stand-in stand-in-runtime\\xgameruntime.dll beside scene.exe.";

@@ -71,9 +71,15 @@ Picture Shrink(const std::uint8_t* rgb, int scale) {
 Picture ReadPng(const std::string& path, int scale) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    EXPECT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+    const bool readable = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    EXPECT_TRUE(readable) << image.message;
     EXPECT_EQ(image.width, static_cast<png_uint_32>(FrameWidth * scale));
     EXPECT_EQ(image.height, static_cast<png_uint_32>(FrameHeight * scale));
+    if (!readable || image.width != static_cast<png_uint_32>(FrameWidth * scale) ||
+        image.height != static_cast<png_uint_32>(FrameHeight * scale)) {
+        png_image_free(&image);
+        return Picture{};
+    }
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     EXPECT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;

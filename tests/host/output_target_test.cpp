@@ -159,6 +159,77 @@ TEST_F(OutputTargetTest, AFolderTargetFailsBeforeAnythingIsDrawn) {
     EXPECT_NE(result.err.find("it is a folder"), std::string::npos) << result.err;
 }
 
+// A path that leads to one of drive's own descriptors is that descriptor: a
+// log it is appended to keeps what was there, and a pipe gets the picture.
+TEST_F(OutputTargetTest, OwnDescriptorsAreWrittenThroughKeepingTheLog) {
+    const Picture frame = LoadedScene().Draw(5, 0);
+    fs::create_symlink("/dev/stdout", Path("to-stdout"));
+    const struct {
+        std::string target;
+        std::string descriptor;  // the one the log is open on
+    } cases[] = {
+        {"/dev/stdout", "1"},     {"/dev/stderr", "2"},          {"/dev/fd/1", "1"},
+        {"/proc/self/fd/2", "2"}, {Path("to-stdout"), "1"},
+    };
+    for (const auto& [target, descriptor] : cases) {
+        SCOPED_TRACE(target);
+        const std::string log = Path("log");
+        std::ofstream(log) << "old\n";
+        const ProgramResult result = RunProgram(
+            {"/bin/sh", "-c",
+             "(echo before >&" + descriptor + "; \"$0\" png \"$1\" --frame 5; echo after >&" + descriptor + ") " +
+                 descriptor + ">> \"$2\"",
+             DRIVE_PATH, target, log},
+            Within(20s));
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::string written = ReadFile(log);
+        const std::string head = "old\nbefore\n";
+        const std::string tail = "after\n";
+        ASSERT_GT(written.size(), head.size() + tail.size());
+        EXPECT_EQ(written.substr(0, head.size()), head) << "what was in the log stays, in order";
+        EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+        std::ofstream(Path("picture.png"), std::ios::binary)
+            << written.substr(head.size(), written.size() - head.size() - tail.size());
+        EXPECT_EQ(ReadPng(Path("picture.png"), 1), frame);
+    }
+    const ProgramResult piped = Drive({"png", "/dev/stdout", "--frame", "5"}, Within(20s));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    std::ofstream(Path("piped.png"), std::ios::binary) << piped.out;
+    EXPECT_EQ(ReadPng(Path("piped.png"), 1), frame) << "the pipe gets the PNG";
+}
+
+// As the shell's > and cp: a file the user may not write is not replaced,
+// though the folder would allow it. Run as an unprivileged user, with the
+// scratch folder and drive made reachable for that user.
+TEST_F(OutputTargetTest, AFileTheUserMayNotWriteIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    fs::permissions(folder_, fs::perms::all);  // writable by anyone, as the case needs
+    fs::copy_file(DRIVE_PATH, Path("drive"));
+    fs::permissions(Path("drive"), fs::perms(0755));
+    const struct {
+        std::string kind;
+        fs::perms mode;
+    } cases[] = {{"read-only, 0444", fs::perms(0444)}, {"root's, 0644", fs::perms(0644)}};
+    for (const auto& [kind, mode] : cases) {
+        SCOPED_TRACE(kind);
+        const std::string target = Path("kept.html");
+        std::ofstream(target) << "kept";
+        fs::permissions(target, mode);
+        const ProgramResult result = RunProgram(
+            {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", Path("drive"), "html", target},
+            Within(20s));
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err, "drive: cannot write '" + target + "': Permission denied\n");
+        EXPECT_EQ(ReadFile(target), "kept");
+        struct stat status {};
+        ASSERT_EQ(stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u) << "still root's";
+        EXPECT_EQ(fs::status(target).permissions(), mode);
+        EXPECT_EQ(FolderContents(), (std::vector<std::string>{"drive", "kept.html"})) << "no temporary file";
+        fs::remove(target);
+    }
+}
+
 // drive recording in a pseudo-terminal, so its progress bar shows on
 // standard error, started as a shell starts a foreground job: with the
 // signals' default actions, whatever this test inherited.

@@ -73,15 +73,32 @@ public:
         close(master_);
     }
 
+    // From now on the terminal takes at most this many bytes a second, as a
+    // slow link does; the player must keep up with its keys all the same.
+    void ReadSlowly(std::size_t bytes_per_second) {
+        bytes_per_second_ = bytes_per_second;
+        slow_since_ = std::chrono::steady_clock::now();
+        slow_bytes_ = 0;
+    }
+
     // Collects output for a while.
     void Read(std::chrono::milliseconds duration) {
         const auto until = std::chrono::steady_clock::now() + duration;
         while (std::chrono::steady_clock::now() < until) {
+            std::size_t allowed = 65536;
+            if (bytes_per_second_ > 0) {
+                const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - slow_since_);
+                const auto budget = static_cast<std::size_t>(elapsed.count() * static_cast<double>(bytes_per_second_));
+                allowed = std::min<std::size_t>(allowed, budget > slow_bytes_ ? budget - slow_bytes_ : 0);
+            }
             pollfd output{master_, POLLIN, 0};
-            if (poll(&output, 1, 20) <= 0) continue;
+            // Nothing may be taken yet: wait without watching the terminal.
+            if (poll(&output, allowed > 0 ? 1 : 0, allowed > 0 ? 20 : 5) <= 0) continue;
             char bytes[65536];
-            const ssize_t count = read(master_, bytes, sizeof bytes);
-            if (count > 0) output_.append(bytes, static_cast<std::size_t>(count));
+            const ssize_t count = read(master_, bytes, allowed);
+            if (count <= 0) continue;
+            output_.append(bytes, static_cast<std::size_t>(count));
+            slow_bytes_ += static_cast<std::size_t>(count);
         }
     }
     // Reads until a whole picture has arrived after `from` (the player is
@@ -114,7 +131,8 @@ public:
     // Waits for the player to end: its exit status, or 128 + the signal that ended it.
     int Wait() {
         int status = 0;
-        for (int tries = 0; tries < 500 && waitpid(child_, &status, WNOHANG) == 0; ++tries) Read(10ms);
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        while (waitpid(child_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < give_up) Read(10ms);
         waited_ = true;
         Read(200ms);  // what it wrote last may still be on its way
         if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -134,6 +152,9 @@ private:
     pid_t child_ = -1;
     pid_t stopped_player_ = 0;
     bool waited_ = false;
+    std::size_t bytes_per_second_ = 0;  // 0: as fast as it comes
+    std::chrono::steady_clock::time_point slow_since_;
+    std::size_t slow_bytes_ = 0;
     std::string output_;
 };
 
@@ -251,6 +272,22 @@ TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
     EXPECT_EQ(differences, 0);
     play.Type("\x03");
     EXPECT_EQ(play.Wait(), 0);
+}
+
+// A terminal slower than the frames (a remote link): frames are dropped,
+// keys never are.
+TEST(TerminalPlay, QuitsOnATerminalSlowerThanItsFrames) {
+    for (const std::string key : {"q", "\x1b", "\x03"}) {
+        SCOPED_TRACE(key == "\x1b" ? "Esc" : key == "\x03" ? "Ctrl-C" : key);
+        PlayInTerminal play(160, 48);
+        const termios before = play.Modes();
+        play.ReadSlowly(100'000);  // a frame here is about 40 KB: 0.4 s each
+        ASSERT_TRUE(play.WaitForPicture());
+        play.Type(key);
+        EXPECT_EQ(play.Wait(), 0) << "quit within seconds";
+        EXPECT_NE(play.Output().rfind(LeaveScreen), std::string::npos) << "main screen back";
+        EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
+    }
 }
 
 TEST(TerminalPlay, ASignalPutsTheTerminalBackAndEndsThePlayerByIt) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/windows/check.h"
 #include "tests/windows/library_frames.h"
@@ -28,6 +30,7 @@ using harness::ViewerProcess;
 std::string drive_exe;
 std::string scene_exe;
 std::string runtime_dll;
+std::string load_recorder_dll;
 const harness::LibraryFrames* library = nullptr;
 
 // A folder laid out as a user's: the viewer, the image and the runtime side by side.
@@ -205,17 +208,19 @@ TEST_CASE(EscapeOrClosingEndsWithStatusZero) {
 TEST_CASE(AMissingOrWrongSceneIsOneMessageAndStatusOne) {
     struct Case {
         const char* name;
-        const char* scene;  // what scene.exe is: "" none, "text", or "runtime"
+        const char* scene;  // what scene.exe is: "" none, "text", "runtime", or "planted" (only in the working folder)
         const char* message;
     };
     for (const Case c : {Case{"missing", "", "Cannot find scene.exe"},
                          Case{"not an image", "text", "scene.exe is not a 64-bit Windows module"},
-                         Case{"without DrawFrame", "runtime", "scene.exe has no DrawFrame"}}) {
+                         Case{"without DrawFrame", "runtime", "scene.exe has no DrawFrame"},
+                         Case{"only in the working folder", "planted", "Cannot find scene.exe"}}) {
         ScratchFolder folder, working;
         folder.Copy(drive_exe, "drive.exe");
         folder.Copy(runtime_dll, "xgameruntime.dll");
         if (std::string(c.scene) == "text") folder.Write("scene.exe", "not a program\n");
         if (std::string(c.scene) == "runtime") folder.Copy(runtime_dll, "scene.exe");
+        if (std::string(c.scene) == "planted") working.Copy(load_recorder_dll, "scene.exe");
         ViewerProcess viewer(folder.Path(), working.Path());
         HWND box = viewer.MessageBoxWindow();
         CHECK(box != nullptr, std::string(c.name) + ": no message box");
@@ -228,6 +233,9 @@ TEST_CASE(AMissingOrWrongSceneIsOneMessageAndStatusOne) {
         const auto status = viewer.WaitForExit(10000);
         CHECK(status.has_value() && *status == 1,
               std::string(c.name) + ": status " + (status ? std::to_string(*status) : "none, still running"));
+        const std::vector<std::string> left = working.Files();
+        CHECK(std::find(left.begin(), left.end(), "loaded.txt") == left.end(),
+              std::string(c.name) + ": a scene.exe in the working folder was loaded");
     }
 }
 
@@ -241,13 +249,14 @@ std::string WindowsPath(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL\n");
+    if (argc != 5) {
+        std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL\n");
         return 2;
     }
     drive_exe = WindowsPath(argv[1]);
     scene_exe = WindowsPath(argv[2]);
     runtime_dll = WindowsPath(argv[3]);
+    load_recorder_dll = WindowsPath(argv[4]);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the PNG reader
     ScratchFolder module_folder;
     LayOut(module_folder);
