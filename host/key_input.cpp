@@ -46,9 +46,16 @@ Scan ScanSequence(std::string_view bytes, std::size_t& length, int& steer) {
         length = 4;
         return Scan::Key;
     }
+    if (introducer == '[' && final_byte == 'M' && at == 2) {  // X10 mouse report: Esc [ M and 3 raw bytes
+        if (bytes.size() < 6) return Scan::Incomplete;
+        length = 6;
+        return Scan::Key;
+    }
     if (plain_parameters && intermediates_from == at) {
-        if (final_byte == 'D') steer = -1;
-        if (final_byte == 'C') steer = 1;
+        // D and C: the arrows, with or without modifiers; d and c: rxvt's
+        // Shift (Esc [) and Ctrl (Esc O) arrows.
+        if (final_byte == 'D' || final_byte == 'd') steer = -1;
+        if (final_byte == 'C' || final_byte == 'c') steer = 1;
     }
     return Scan::Key;
 }
@@ -72,8 +79,14 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
             continue;
         }
         const std::string_view rest = std::string_view(input).substr(at);
-        if (rest.size() >= 2 && rest[1] == Esc) {  // Esc Esc: the first stands alone
-            keys.quit = true;
+        if (rest.size() >= 2 && rest[1] == Esc) {
+            if (rest.size() == 2) {  // Alt and a key's sequence, or Esc twice: what follows tells
+                held_ = rest;
+                break;
+            }
+            // rxvt sends Alt and a key as Esc before the key's sequence: the
+            // key. Otherwise the first Esc stands alone.
+            if (rest[2] != '[' && rest[2] != 'O') keys.quit = true;
             ++at;
             continue;
         }
@@ -91,7 +104,8 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
 
 KeyPresses KeyReader::Flush() {
     KeyPresses keys;
-    keys.quit = held_.size() == 1;  // only an Esc is ever held alone
+    // Escs with nothing after them quit; a sequence cut short is dropped.
+    keys.quit = !held_.empty() && held_.find_first_not_of(Esc) == std::string::npos;
     held_.clear();
     return keys;
 }

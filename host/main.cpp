@@ -84,7 +84,10 @@ int Main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("drive ") + DRIVE_VERSION);
     std::string module_path;
-    app.add_option("--module", module_path, "Renderer module to load (default: the one beside this program)");
+    app.add_option("--module", module_path, "Renderer module to load (default: the one beside this program)")
+        ->check(CLI::Validator(
+            [](const std::string& path) { return path.empty() ? std::string("an empty path names no module") : ""; },
+            "PATH"));
 
     drive::PngCommand png;
     CLI::App* png_app = app.add_subcommand("png", "Draw one frame and write it as a PNG (- for standard output)");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -62,20 +63,32 @@ Destination ResolveLinks(fs::path path) {
     throw fs::filesystem_error("too many symbolic links", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
-// A name for the temporary file beside `name`, of the same length, so every
-// name the folder accepts works: "." + the start of the name + 6 random
-// characters, or for short names "." and random characters.
-std::string TemporaryName(const std::string& name) {
+// A name for the temporary file beside `name`: hidden (a leading dot), then
+// the start of the name and 6 random characters, as long as the name itself
+// so that every name the folder accepts works (or 7 characters for shorter
+// names).
+std::string RandomTemporaryName(const std::string& name) {
     static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t RandomCharacters = 6;
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof Alphabet - 2);
-    std::string temporary;
-    temporary.reserve(name.size());
-    if (name.size() > 1) temporary += '.';
+    std::string temporary = ".";
     if (name.size() > RandomCharacters + 1) temporary.append(name, 0, name.size() - RandomCharacters - 1);
-    while (temporary.size() < name.size()) temporary += Alphabet[pick(random)];
+    while (temporary.size() < std::max(name.size(), RandomCharacters + 1)) temporary += Alphabet[pick(random)];
     return temporary;
+}
+
+TemporaryNamer temporary_namer = RandomTemporaryName;
+
+// Whether the kernel would let us rename over `path` in its folder: a sticky
+// folder (/tmp) lets only the file's owner, the folder's owner or root
+// remove or replace a file.
+bool MayReplace(const fs::path& path, const struct stat& file) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_ISVTX) == 0) return true;
+    const uid_t user = geteuid();
+    return user == 0 || user == file.st_uid || user == status.st_uid;
 }
 
 }  // namespace
@@ -107,7 +120,15 @@ OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
         // although its folder would let us. The system decides (root, groups,
         // ACLs), not the mode bits.
         if (access(path.c_str(), W_OK) != 0) throw Failure(Failed(std::strerror(errno)));
+        // As cp does where a file may be written but not replaced (another
+        // user's file in /tmp): in place, giving up "whole or not at all".
+        if (!MayReplace(path, status)) {
+            OpenInPlace(path, O_TRUNC);
+            return;
+        }
         OpenReplacement(path, &status);
+    } else if (S_ISSOCK(status.st_mode)) {
+        throw Failure(Failed("it is a socket, which cannot be opened by name; use - and a program that connects"));
     } else {
         OpenInPlace(path);
     }
@@ -160,8 +181,8 @@ void OutputFile::OpenDescriptor(int descriptor) {
     }
 }
 
-void OutputFile::OpenInPlace(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+void OutputFile::OpenInPlace(const std::string& path, int extra_flags) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extra_flags);
     if (descriptor < 0) throw Failure(Failed(std::strerror(errno)));
     if (isatty(descriptor)) {
         close(descriptor);
@@ -182,7 +203,8 @@ void OutputFile::OpenReplacement(const std::string& final_path, const struct sta
     std::unique_ptr<UnfinishedFile> file;
     // A random name is taken only by another run writing beside the same target.
     for (int attempt = 0; attempt < 100 && (file == nullptr || file->Error() == EEXIST); ++attempt) {
-        file = std::make_unique<UnfinishedFile>((path.parent_path() / TemporaryName(name)).string());
+        file.reset();  // a taken name's object goes before the next is made
+        file = std::make_unique<UnfinishedFile>((path.parent_path() / temporary_namer(name)).string());
     }
     if (!file->Created() && file->Error() == ENOENT) {
         // Also what a folder that takes no new files says (/proc, /sys).
@@ -235,6 +257,8 @@ void OutputFile::Commit() {
     }
     unfinished_->Keep();
 }
+
+void SetTemporaryNamer(TemporaryNamer namer) { temporary_namer = namer != nullptr ? namer : RandomTemporaryName; }
 
 std::string OutputFile::WriteError() const { return Failed(std::strerror(errno)); }
 

@@ -4,14 +4,16 @@
 //   /dev/stdout, /dev/stderr, written through that descriptor of ours, as
 //   /dev/fd/N, /proc/self/fd/N "-" is: it keeps its offset and append mode
 //   or a link to one
-//   a device, FIFO or socket  written in place, as any program writes to it
+//   a device or FIFO          written in place, as any program writes to it
 //   a regular or new file     written beside it under a temporary name and
 //                             renamed over it when complete, so it appears
 //                             whole or not at all; a replaced file keeps its
 //                             mode (and owner, when run as root)
+//   a file we may write but   written in place (it cannot appear whole or
+//   not replace (sticky /tmp) not at all then), as cp does
 //   a symlink                 the file it points to, as above
-// A folder, a missing folder, a terminal, or an existing file we may not write
-// is refused with a Failure.
+// A folder, a missing folder, a terminal, a socket, or an existing file we may
+// not write is refused with a Failure.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,6 +26,11 @@
 #include "host/unfinished_file.h"
 
 namespace drive {
+
+// Names the temporary file beside a target `name`. Random, unless a test puts
+// in its own to make two names collide; nullptr puts the random one back.
+using TemporaryNamer = std::string (*)(const std::string& name);
+void SetTemporaryNamer(TemporaryNamer namer);
 
 class OutputFile {
 public:
@@ -50,7 +57,7 @@ private:
     OutputFile(Unopened, std::string label) : label_(std::move(label)) {}
     void OpenStandardOutput();
     void OpenDescriptor(int descriptor);
-    void OpenInPlace(const std::string& path);
+    void OpenInPlace(const std::string& path, int extra_flags = 0);
     void OpenReplacement(const std::string& final_path, const struct stat* existing);
     void OpenCreated(std::unique_ptr<UnfinishedFile> file);
     std::string Failed(const std::string& reason) const;

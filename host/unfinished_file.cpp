@@ -36,13 +36,15 @@ UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), remov
     descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     error_ = descriptor_ < 0 ? errno : 0;
     if (descriptor_ >= 0) signal_removal_armed = 1;
+    armed_ = descriptor_ >= 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 UnfinishedFile::~UnfinishedFile() {
     if (descriptor_ >= 0) close(descriptor_);
-    // Still armed: created and not kept.
-    if (signal_removal_armed != 0) {
+    // Created by this object and not kept. One that failed to create its
+    // file (the name was taken) removes nothing, whatever others armed.
+    if (armed_) {
         signal_removal_armed = 0;
         unlink(path_.c_str());
     }
@@ -54,6 +56,10 @@ int UnfinishedFile::TakeDescriptor() {
     return descriptor;
 }
 
-void UnfinishedFile::Keep() { signal_removal_armed = 0; }
+void UnfinishedFile::Keep() {
+    if (!armed_) return;
+    signal_removal_armed = 0;
+    armed_ = false;
+}
 
 }  // namespace drive

@@ -31,6 +31,7 @@ private:
     std::string path_;
     int descriptor_ = -1;
     int error_ = 0;
+    bool armed_ = false;  // this object created the file and has not kept it
     CleanupOnFatalSignal removal_on_signal_;
 };
 

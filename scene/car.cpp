@@ -10,7 +10,13 @@ std::int32_t carX = CarStartColumn;
 
 }  // namespace
 
-void SteerCar(std::int32_t steer) { carX = SteeredColumn(carX, steer); }
+void SteerCar(std::int32_t steer) {
+    // Stored once, already clamped. A plain assignment lets the compiler add
+    // the steering into carX in memory and clamp afterwards, which would leave
+    // a column outside 19..141 there for a moment.
+    const std::int32_t column = SteeredColumn(carX, steer);
+    __atomic_store_n(&carX, column, __ATOMIC_RELAXED);
+}
 
 std::int32_t CarX() { return carX; }
 

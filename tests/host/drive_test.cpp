@@ -130,6 +130,7 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         {{"play"}, 1, "play needs a terminal on standard input and output"},
         {{"fly"}, 2, "unknown command 'fly'"},
         {{"--module", "x.so", "fly", "OUT"}, 2, "unknown command 'fly'"},
+        {{"--module", "", "png", "OUT"}, 2, "--module: an empty path names no module"},
     };
     for (const BadInput& c : cases) {
         fs::remove_all(folder_);

@@ -26,7 +26,8 @@ TEST(KeyInput, ParsesSteeringAndQuitting) {
         {"q", 0, true},
         {"\x03", 0, true},
         {"\x1b", 0, true},  // Esc on its own
-        {"\x1b\x1b[D", -1, true},  // Esc, then left
+        {"\x1b\x1b", 0, true},    // Esc twice
+        {"\x1b\x1b[D", -1, false},  // Alt-Left in rxvt: Esc before the arrow's sequence
         {"\x1b[Dq", -1, true},
         {"x", 0, false},
         {"\x1a", 0, false, true},  // Ctrl-Z
@@ -35,6 +36,10 @@ TEST(KeyInput, ParsesSteeringAndQuitting) {
         {"\x1b[1;2C", 1, false},   // Shift-Right
         {"\x1b[1;3D", -1, false},  // Alt-Left
         {"\x1bO5D", -1, false},    // Ctrl-Left, SS3 form
+        {"\x1bOd", -1, false},     // Ctrl-Left in rxvt
+        {"\x1bOc", 1, false},      // Ctrl-Right in rxvt
+        {"\x1b[d", -1, false},     // Shift-Left in rxvt
+        {"\x1b[c", 1, false},      // Shift-Right in rxvt
         // Whole sequences that mean nothing here: never letters, never quit.
         {"\x1b[1;2Q", 0, false},    // Shift-F2
         {"\x1bOQ", 0, false},       // F2
@@ -42,6 +47,8 @@ TEST(KeyInput, ParsesSteeringAndQuitting) {
         {"\x1b[3~", 0, false},      // Delete
         {"\x1b[[A", 0, false},      // F1 on the Linux console
         {"\x1b[<0;12;4M", 0, false},  // a mouse report
+        {"\x1b[M q!", 0, false},   // an X10 mouse report: three raw bytes after M
+        {"\x1b[M a!", 0, false},
         {"\x1b[?1;2c", 0, false},   // the terminal answering who it is
         {"\x1bq", 0, false},        // Alt-q
         {"\x1b" "d", 0, false},     // Alt-d
@@ -61,6 +68,12 @@ TEST(KeyInput, ASequenceSplitAcrossReadsIsReadWhole) {
     EXPECT_TRUE(reader.Holding());
     keys = reader.Feed("Dd");  // Ctrl-Left's last byte, then d
     EXPECT_EQ(keys.steer, 0) << "left and right, not D read as right";
+    EXPECT_FALSE(keys.quit);
+
+    keys = reader.Feed("\x1b[M q");  // an X10 mouse report cut short
+    EXPECT_FALSE(keys.quit);
+    keys = reader.Feed("!a");
+    EXPECT_EQ(keys.steer, -1) << "the report's last byte, then a";
     EXPECT_FALSE(keys.quit);
 
     keys = reader.Feed("\x1b");

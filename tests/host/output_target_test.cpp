@@ -3,7 +3,9 @@
 // files are written in place, and nothing half-written is ever left behind.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +119,18 @@ TEST_F(OutputTargetTest, EachKindOfTargetIsWrittenTheWayItsKindNeeds) {
              return std::string(name);
          },
          1, "it is a terminal", {}, [](const fs::path&, const ProgramResult&) {}},
+        {"socket",
+         [&](DriveTest&, const fs::path& f) {
+             const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = (f / "socket").string();
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(listener);
+             return path;
+         },
+         1, "it is a socket", {"socket"}, [](const fs::path&, const ProgramResult&) {}},
         {"folder",
          [](DriveTest&, const fs::path& f) {
              fs::create_directory(f / "folder");
@@ -198,14 +212,34 @@ TEST_F(OutputTargetTest, OwnDescriptorsAreWrittenThroughKeepingTheLog) {
     EXPECT_EQ(ReadPng(Path("piped.png"), 1), frame) << "the pipe gets the PNG";
 }
 
+// drive as an unprivileged user, in a scratch folder with the given mode,
+// with drive copied there so that user can reach it (the build tree may be
+// under /root).
+class AsAnotherUserTest : public DriveTest {
+protected:
+    void SetUp() override {
+        DriveTest::SetUp();
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+        fs::copy_file(DRIVE_PATH, Path("drive"));
+        fs::permissions(Path("drive"), fs::perms(0755));
+    }
+    ProgramResult DriveAsNobody(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                            Path("drive")};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunProgram(command, Within(20s));
+    }
+    static uid_t Owner(const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(stat(path.c_str(), &status), 0);
+        return status.st_uid;
+    }
+};
+
 // As the shell's > and cp: a file the user may not write is not replaced,
-// though the folder would allow it. Run as an unprivileged user, with the
-// scratch folder and drive made reachable for that user.
-TEST_F(OutputTargetTest, AFileTheUserMayNotWriteIsLeftAlone) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-    fs::permissions(folder_, fs::perms::all);  // writable by anyone, as the case needs
-    fs::copy_file(DRIVE_PATH, Path("drive"));
-    fs::permissions(Path("drive"), fs::perms(0755));
+// though the folder would allow it.
+TEST_F(AsAnotherUserTest, AFileTheUserMayNotWriteIsLeftAlone) {
+    fs::permissions(folder_, fs::perms::all);  // anyone may add and replace files
     const struct {
         std::string kind;
         fs::perms mode;
@@ -215,19 +249,31 @@ TEST_F(OutputTargetTest, AFileTheUserMayNotWriteIsLeftAlone) {
         const std::string target = Path("kept.html");
         std::ofstream(target) << "kept";
         fs::permissions(target, mode);
-        const ProgramResult result = RunProgram(
-            {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", Path("drive"), "html", target},
-            Within(20s));
+        const ProgramResult result = DriveAsNobody({"html", target});
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_EQ(result.err, "drive: cannot write '" + target + "': Permission denied\n");
         EXPECT_EQ(ReadFile(target), "kept");
-        struct stat status {};
-        ASSERT_EQ(stat(target.c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, 0u) << "still root's";
+        EXPECT_EQ(Owner(target), 0u) << "still root's";
         EXPECT_EQ(fs::status(target).permissions(), mode);
         EXPECT_EQ(FolderContents(), (std::vector<std::string>{"drive", "kept.html"})) << "no temporary file";
         fs::remove(target);
     }
+}
+
+// Another user's file that anyone may write, in a sticky folder (as in /tmp):
+// the kernel lets us write it but not replace it, so it is written in place.
+TEST_F(AsAnotherUserTest, AFileTheUserMayWriteButNotReplaceIsWrittenInPlace) {
+    fs::permissions(folder_, fs::perms::all | fs::perms::sticky_bit);
+    const std::string target = Path("shared.html");
+    std::ofstream(target) << std::string(100000, 'x');  // longer than the page: what is left must go
+    fs::permissions(target, fs::perms(0666));
+    const ProgramResult result = DriveAsNobody({"html", target});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string page = ReadFile(target);
+    EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
+    EXPECT_EQ(page.find('x' + std::string(20, 'x')), std::string::npos) << "nothing of the old file is left";
+    EXPECT_EQ(Owner(target), 0u) << "the same file, still root's";
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"drive", "shared.html"}));
 }
 
 // drive recording in a pseudo-terminal, so its progress bar shows on
@@ -308,6 +354,19 @@ TEST_F(OutputTargetTest, ASignalMidRecordingLeavesTheOldTargetAndNoTemporaryFile
         const std::size_t last_bar = recording.Output().rfind(" frames");
         EXPECT_NE(recording.Output().find("\r\x1b[K", last_bar), std::string::npos) << "the progress line is cleared";
     }
+}
+
+// SIGKILL is the one signal that leaves the temporary file: its name is
+// hidden, also for a one-letter target.
+TEST_F(OutputTargetTest, ATemporaryFileLeftBySigkillIsHidden) {
+    RecordingInTerminal recording(Path("W"));
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    while (FolderContents().empty() && std::chrono::steady_clock::now() < give_up) recording.Read();
+    recording.Signal(SIGKILL);
+    recording.Wait();
+    const std::vector<std::string> left = FolderContents();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0][0], '.') << left[0];
 }
 
 }  // namespace
