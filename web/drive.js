@@ -26,22 +26,39 @@ async function moduleBytes() {
   return response.arrayBuffer();
 }
 
-let instance;
+// The module's three exports, checked: any valid module instantiates.
+async function startModule() {
+  const { instance } = await WebAssembly.instantiate(await moduleBytes(), {});
+  const { memory, DrawFrame: draw, __heap_base: base } = instance.exports;
+  if (!(memory instanceof WebAssembly.Memory) || typeof draw !== 'function' || !(base instanceof WebAssembly.Global)) {
+    throw new Error('scene.wasm does not export memory, DrawFrame and __heap_base');
+  }
+  return { memory, DrawFrame: draw, heapBase: base };
+}
+
+let exports;
 try {
-  ({ instance } = await WebAssembly.instantiate(await moduleBytes(), {}));
+  exports = await startModule();
 } catch (error) {
   help.textContent = `The scene cannot start: ${error.message}`;
   throw error;
 }
-const { memory, DrawFrame, __heap_base: heapBase } = instance.exports;
+const { memory, DrawFrame, heapBase } = exports;
 const frameAt = heapBase.value;
 const missing = frameAt + FrameBytes - memory.buffer.byteLength;
 if (missing > 0) memory.grow(Math.ceil(missing / WasmPageBytes));
 
-// Steering: held keys and held pointers, each -1 (left) or +1 (right).
+// Steering: held keys and held pointers, each -1 (left) or +1 (right). Keys
+// are held by where they are on the keyboard (event.code), so a release still
+// counts when a layout change (AltGr, Option) gives it another character.
 const heldKeys = new Map();
 const heldPointers = new Map();
 const keySides = { ArrowLeft: -1, a: -1, A: -1, ArrowRight: 1, d: 1, D: 1 };
+
+// Some on-screen keyboards give no code: then the key itself.
+function keyPlace(event) {
+  return event.code || event.key.toLowerCase();
+}
 
 function steering() {
   let left = false;
@@ -117,7 +134,7 @@ function fitCanvas() {
 window.addEventListener('keydown', (event) => {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   if (event.key in keySides) {
-    heldKeys.set(event.key.toLowerCase(), keySides[event.key]);
+    heldKeys.set(keyPlace(event), keySides[event.key]);
   } else if (event.key === ' ') {
     if (!event.repeat) setPaused(!paused);
   } else if (event.key === 's' || event.key === 'S') {
@@ -127,8 +144,13 @@ window.addEventListener('keydown', (event) => {
   }
   event.preventDefault();
 });
-window.addEventListener('keyup', (event) => heldKeys.delete(event.key.toLowerCase()));
-window.addEventListener('blur', () => heldKeys.clear());
+window.addEventListener('keyup', (event) => heldKeys.delete(keyPlace(event)));
+// A key or a pointer released in another window or tab never reports it here.
+function releaseAll() {
+  heldKeys.clear();
+  heldPointers.clear();
+}
+window.addEventListener('blur', releaseAll);
 
 stage.addEventListener('pointerdown', (event) => {
   const box = stage.getBoundingClientRect();
@@ -143,7 +165,10 @@ stage.addEventListener('contextmenu', (event) => event.preventDefault());
 
 pauseButton.addEventListener('click', () => { setPaused(!paused); pauseButton.blur(); stage.focus(); });
 document.getElementById('save').addEventListener('click', (event) => { saveFrame(); event.currentTarget.blur(); stage.focus(); });
-document.addEventListener('visibilitychange', () => { lastTime = null; });
+document.addEventListener('visibilitychange', () => {
+  lastTime = null;
+  if (document.hidden) releaseAll();
+});
 window.addEventListener('resize', fitCanvas);
 
 fitCanvas();

@@ -7,7 +7,7 @@
 // frame drawn, and the steering held while it was drawn, is known exactly.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
@@ -180,6 +180,59 @@ test('held keys move the car two columns a frame and stop it at 19 and 141', asy
   }
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+test('a key released under another layout, or a pointer released in another tab, stops steering', async () => {
+  const { page, problems } = await openPage(servedUrl, { width: 800, height: 600, hasTouch: true });
+  const ticks = async (count) => {
+    for (let i = 0; i < count; ++i) await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
+  };
+  const start = carColumn((await shown(page)).rgb);
+  // a down; AltGr changes the layout; the release arrives as another character.
+  await page.evaluate(() => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', code: 'KeyA' }));
+  });
+  await ticks(2);
+  await page.evaluate(() => {
+    window.dispatchEvent(new KeyboardEvent('keyup', { key: '\u00e5', code: 'KeyA' }));
+  });
+  await ticks(1);
+  const released = carColumn((await shown(page)).rgb);
+  assert.equal(released, start - 4, 'steered for two frames');
+  await ticks(3);
+  assert.equal(carColumn((await shown(page)).rgb), released, 'the key counts as released');
+
+  // The mouse held on the right half; the tab loses focus and the button is let go there.
+  const p = await halfPoint(page, 1);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await ticks(2);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await ticks(1);
+  const left = carColumn((await shown(page)).rgb);
+  assert.equal(left, released + 4, 'steered while held');
+  await ticks(3);
+  assert.equal(carColumn((await shown(page)).rgb), left, 'the pointer counts as released');
+  await page.mouse.up();
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a module without the scene exports says the scene cannot start', async () => {
+  const site = join(scratch, 'no-exports');
+  cpSync(process.env.SITE_DIR, site, { recursive: true });
+  writeFileSync(join(site, 'scene.wasm'), Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]));
+  const other = serveSite(site);
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  const page = await chromium.browser.newPage();
+  try {
+    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    await page.waitForFunction(() => document.getElementById('help').textContent.includes('cannot start'));
+    assert.match(await page.$eval('#help', (help) => help.textContent), /does not export memory, DrawFrame/);
+  } finally {
+    await page.close();
+    await new Promise((resolve) => other.close(resolve));
+  }
 });
 
 test('frames come 30 a second at any display rate, and none while hidden', async () => {
