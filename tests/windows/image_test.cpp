@@ -14,10 +14,14 @@
 
 #include "scene/pixel_walk.h"
 #include "tests/shared/golden_frames.h"
+#include "tests/shared/golden_pictures.h"
 #include "tests/windows/check.h"
 #include "tests/windows/scratch_folder.h"
 
 namespace {
+
+// Wine hands us the build tree's Unix paths; Windows calls want drive paths.
+std::string WindowsPath(std::string path);
 
 std::string scene_exe;
 std::string runtime_dll;
@@ -177,6 +181,19 @@ TEST_CASE(DrawsTheSamePicturesAsTheLinuxLibrary) {
     auto draw = Lookup<DrawFrameFn>(module, "DrawFrame");
     const std::uint64_t checksum = golden::ChecksumOfSequence(draw);
     CHECK(checksum == golden::FramesChecksum, "checksum " + Hex(checksum));
+    FreeLibrary(module);
+}
+
+TEST_CASE(DrawsTheGoldenPictures) {
+    Folder folder(runtime_dll);
+    HMODULE module = LoadImageModule(folder.Image());
+    CHECK(module != nullptr, "LoadLibrary failed");
+    if (module == nullptr) return;
+    auto draw = Lookup<DrawFrameFn>(module, "DrawFrame");
+    const auto problems = golden::CheckGoldenPictures(
+        {WindowsPath(SCENE_GOLDEN_LIST), WindowsPath(SCENE_GOLDEN_RAW_DIR), WindowsPath(SCENE_GOLDEN_RESULTS_DIR)},
+        [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { draw(pixels, frame, steer); });
+    for (const std::string& problem : problems) CHECK(false, problem);
     FreeLibrary(module);
 }
 
