@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { FrameBytes, frameDifference, freshScene, nativeFrames, wasmModules } from './frames.mjs';
+import { checkGoldenPictures } from './golden_pictures.mjs';
 
 const modules = wasmModules();
 
@@ -19,6 +20,14 @@ test('exports exactly memory, DrawFrame and __heap_base, and imports nothing', a
       assert.deepEqual(
         WebAssembly.Module.exports(module).map(({ name, kind }) => `${name}:${kind}`).sort(),
         ['DrawFrame:function', '__heap_base:global', 'memory:memory']);
+    });
+  }
+});
+
+test('draws the golden pictures', async (t) => {
+  for (const { name: file, bytes } of modules) {
+    await t.test(file, () => {
+      assert.deepEqual(checkGoldenPictures(freshScene(bytes), file.replace(/\.wasm$/, '')), []);
     });
   }
 });
