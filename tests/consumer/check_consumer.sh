@@ -6,7 +6,9 @@
 #                 and draws the first bytes of the picture;
 #   top-level     a plain configure of this tree says what it skips, also when
 #                 configured again, and builds the library;
-#   asked-for     asking for drive without SDL2 stops, naming the package.
+#   asked-for     asking for drive without SDL2 stops, naming the package;
+#   build-tree    a host finds the package in BUILD_DIR itself (scene_DIR),
+#                 links scene::scene and draws the first bytes.
 #   check_consumer.sh CASE SOURCE_DIR BUILD_DIR
 set -euo pipefail
 case=$1
@@ -70,6 +72,13 @@ asked-for)
   [[ "$error" == *"CMake package SDL2"* && "$error" == *libsdl2-dev* ]] ||
     { cat "$scratch/configure.log"; fail "the error does not name SDL2 and libsdl2-dev"; }
   echo "ok: asking for drive without SDL2 stops configure, naming the package"
+  ;;
+build-tree)
+  configure "$scratch/configure.log" -S "$source_dir/tests/embed" -B "$scratch/host" -Dscene_DIR="$(cd "$3" && pwd)" ||
+    fail "the host did not find the package in the build folder"
+  cmake --build "$scratch/host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
+  first_bytes=$("$scratch/host/embed_scene") || fail "the host did not draw the top of the sky: ${first_bytes:-}"
+  echo "ok: a host finds scene::scene in the build folder and draws $first_bytes"
   ;;
 *)
   fail "unknown case $case"
