@@ -106,14 +106,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(scene_clang ON)
 endif()
 scene_part_needs(SCENE_BUILD_FUZZ scene_clang
-  "clang as the C++ compiler (Debian packages clang, libclang-rt-14-dev; -DCMAKE_CXX_COMPILER=clang++)")
+  "clang as the C++ compiler (Debian packages clang and libclang-rt-14-dev, then -DCMAKE_CXX_COMPILER=clang++)")
 scene_part_decide(SCENE_BUILD_FUZZ "the fuzzer")
 
-if(NOT WIN32)
+if(SCENE_BUILD_WEB_TESTS AND NOT WIN32)
   find_program(SCENE_NODE node)
   scene_part_needs(SCENE_BUILD_WEB_TESTS SCENE_NODE "node (Debian package nodejs)")
 endif()
 scene_part_needs(SCENE_BUILD_WEB_TESTS scene_linux "a Linux build")
+scene_part_decide(SCENE_BUILD_WEB_TESTS "the web tests")
 
 # The module and the page are for drive html and the web tests: by default
 # they are built with either.
@@ -130,6 +131,7 @@ if(SCENE_BUILD_WEB)
 endif()
 scene_part_decide(SCENE_BUILD_WEB "scene.wasm and the page")
 
+# Decided again: they test the module, which may have been skipped just now.
 scene_part_needs(SCENE_BUILD_WEB_TESTS SCENE_BUILD_WEB "scene.wasm (SCENE_BUILD_WEB)")
 scene_part_decide(SCENE_BUILD_WEB_TESTS "the web tests")
 
