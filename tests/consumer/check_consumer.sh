@@ -9,7 +9,7 @@
 #   asked-for     asking for drive without SDL2 stops, naming the package;
 #   build-tree    a host finds the package in BUILD_DIR itself (scene_DIR),
 #                 links scene::scene and draws the first bytes.
-#   check_consumer.sh CASE SOURCE_DIR BUILD_DIR
+#   check_consumer.sh CASE SOURCE_DIR BUILD_DIR   (KEEP=1 keeps the scratch folder)
 set -euo pipefail
 case=$1
 source_dir=$(cd "$2" && pwd)
