@@ -8,6 +8,9 @@ install(TARGETS scene EXPORT sceneTargets
 
 set(SCENE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/scene)
 install(EXPORT sceneTargets NAMESPACE scene:: DESTINATION ${SCENE_CMAKE_DIR})
+# The same package in the build folder, beside sceneConfig.cmake, so that
+# -Dscene_DIR=<build folder> finds this build without installing it.
+export(EXPORT sceneTargets NAMESPACE scene:: FILE ${PROJECT_BINARY_DIR}/sceneTargets.cmake)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/sceneConfig.cmake.in
   ${PROJECT_BINARY_DIR}/sceneConfig.cmake INSTALL_DESTINATION ${SCENE_CMAKE_DIR})

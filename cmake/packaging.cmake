@@ -16,7 +16,7 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME scene-${PROJECT_VERSION}-windows-x64)
   install(FILES ${PROJECT_SOURCE_DIR}/scene/scene.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scene)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
-  install(TARGETS xgameruntime RUNTIME DESTINATION ${SCENE_STAND_IN_RUNTIME_DIR})
+  install(TARGETS scene_xgameruntime RUNTIME DESTINATION ${SCENE_STAND_IN_RUNTIME_DIR})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/stand-in-runtime-README.txt
     DESTINATION ${SCENE_STAND_IN_RUNTIME_DIR} RENAME README.txt)
 else()

@@ -11,12 +11,7 @@ find_program(SCENE_WASM_LD NAMES wasm-ld-14 wasm-ld)
 # The host's own wasm32 headers, also when cross-building the rest.
 find_path(SCENE_WASM_CXX_HEADERS cstdint PATHS /usr/include/wasm32-wasi/c++/v1 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_path(SCENE_WASM_C_HEADERS stdint.h PATHS /usr/include/wasm32-wasi NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-foreach(tool SCENE_WASM_CLANG SCENE_WASM_LD SCENE_WASM_CXX_HEADERS SCENE_WASM_C_HEADERS)
-  if(NOT ${tool})
-    message(FATAL_ERROR "The web module needs clang, lld, libc++-14-dev-wasm32 and wasi-libc "
-      "(${tool} not found); install them or configure with -DSCENE_BUILD_WEB=OFF")
-  endif()
-endforeach()
+# cmake/parts.cmake checks that all four were found.
 
 # scene_add_wasm_module(TARGET OUTPUT file RENDERER rows|pixels): builds `file`
 # from that renderer choice's sources. Exports memory, DrawFrame and

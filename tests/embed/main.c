@@ -1,5 +1,5 @@
-/* Draws one frame through the installed header and library; exits 0 when the
- * first pixel is the top of the sky. */
+/* Draws one frame through the header and library, installed or built with
+ * the host; exits 0 when the first pixel is the top of the sky. */
 #include <scene/scene.h>
 #include <stdio.h>
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The project as others configure it, in a scratch folder under BUILD_DIR, with
+# the optional parts' packages made unfindable:
+#   fetchcontent  a host takes the renderer in with FetchContent: it gets the
+#                 library alone (no tests, no other part), links scene::scene
+#                 and draws the first bytes of the picture;
+#   top-level     a plain configure of this tree says what it skips, also when
+#                 configured again, and builds the library;
+#   asked-for     asking for drive without SDL2 stops, naming the package;
+#   build-tree    a host finds the package in BUILD_DIR itself (scene_DIR),
+#                 links scene::scene and draws the first bytes.
+#   check_consumer.sh CASE SOURCE_DIR BUILD_DIR   (KEEP=1 keeps the scratch folder)
+set -euo pipefail
+case=$1
+source_dir=$(cd "$2" && pwd)
+scratch=$(mktemp -d "$3/consumer-$case.XXXXXX")
+trap '[ -n "${KEEP:-}" ] || rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+unfindable=()
+for package in GTest SDL2 PNG GIF CLI11; do
+  unfindable+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON")
+done
+
+# configure LOG ARGUMENTS...: runs cmake, keeping what it says in LOG.
+configure() {
+  local log=$1
+  shift
+  cmake -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+
+case $case in
+fetchcontent)
+  configure "$scratch/configure.log" -S "$source_dir/tests/consumer" -B "$scratch/host" \
+    -DFETCHCONTENT_SOURCE_DIR_SCENE="$source_dir" "${unfindable[@]}" || fail "the host did not configure"
+  ! grep -n "Skipping" "$scratch/configure.log" || fail "a part not asked for was looked at"
+  cmake --build "$scratch/host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
+  # Everything the renderer's folder would build, by output name.
+  built=$(ninja -C "$scratch/host" -t targets all | sed -n 's|^_deps/scene-build/\([^:]*\):.*|\1|p')
+  others=$(grep -Ev -e '^scene/(scene_objects$|CMakeFiles/scene_objects\.dir/)' -e '^bin/libscene\.so' \
+    -e '(^|/)CMakeFiles/.*\.util$' -e '^(scene/)?(all|edit_cache|rebuild_cache|list_install_components|install.*)$' \
+    <<<"$built" || true)
+  [ -z "$others" ] || fail "the host's build holds more of this project than the library: $(echo $others)"
+  tests=$(ctest --test-dir "$scratch/host/_deps/scene-build" -N | sed -n 's/^Total Tests: //p')
+  [ "$tests" = 0 ] || fail "the host's build holds $tests of this project's tests"
+  first_bytes=$("$scratch/host/my_host") || fail "the host did not draw the top of the sky: ${first_bytes:-}"
+  echo "ok: a FetchContent host builds the library alone, links scene::scene and draws $first_bytes"
+  ;;
+top-level)
+  for run in first again; do
+    configure "$scratch/$run.log" -S "$source_dir" -B "$scratch/build" "${unfindable[@]}" ||
+      fail "the $run configure failed"
+    grep -q "^-- Skipping the tests: .*GTest" "$scratch/$run.log" || fail "the $run configure did not say it skips the tests"
+    for package in PNG GIF CLI11 SDL2; do
+      grep -q "^-- Skipping drive: .*$package" "$scratch/$run.log" ||
+        fail "the $run configure did not say it skips drive for lack of $package"
+    done
+  done
+  grep "^-- Skipping" "$scratch/again.log"
+  cmake --build "$scratch/build" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the build failed"; }
+  [ -f "$scratch/build/bin/libscene.so.1" ] || fail "no library was built"
+  [ ! -e "$scratch/build/bin/drive" ] || fail "drive was built without its packages"
+  echo "ok: a top-level configure without the optional packages says what it skips and builds the library"
+  ;;
+asked-for)
+  status=0
+  cmake -G Ninja -S "$source_dir" -B "$scratch/build" -DSCENE_BUILD_HOST=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON \
+    >"$scratch/configure.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] || fail "configure went on without SDL2, though drive was asked for"
+  # The error as one line: CMake wraps its messages.
+  error=$(sed -n '/^CMake Error/,/^Call Stack/p' "$scratch/configure.log" | tr -s ' \n' ' ')
+  echo "$error"
+  [[ "$error" == *"CMake package SDL2"* && "$error" == *libsdl2-dev* ]] ||
+    { cat "$scratch/configure.log"; fail "the error does not name SDL2 and libsdl2-dev"; }
+  echo "ok: asking for drive without SDL2 stops configure, naming the package"
+  ;;
+build-tree)
+  configure "$scratch/configure.log" -S "$source_dir/tests/embed" -B "$scratch/host" -Dscene_DIR="$(cd "$3" && pwd)" ||
+    fail "the host did not find the package in the build folder"
+  cmake --build "$scratch/host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
+  first_bytes=$("$scratch/host/embed_scene") || fail "the host did not draw the top of the sky: ${first_bytes:-}"
+  echo "ok: a host finds scene::scene in the build folder and draws $first_bytes"
+  ;;
+*)
+  fail "unknown case $case"
+  ;;
+esac
