@@ -17,6 +17,7 @@ ensure_packages() {
 # (dpkg-shlibdeps, and file, which CPack uses to find what it must read) needs.
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
+                 python3-pil  # reads back the GIFs drive writes, as a viewer does
                  dpkg-dev file
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
