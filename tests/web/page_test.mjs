@@ -460,6 +460,9 @@ test('the controls sit whole under the picture, on phones and desktops', async (
       const controlsTop = Math.min(...layout.items.map((item) => item.top));
       assert.ok(controlsTop >= picture.bottom && controlsTop - picture.bottom < 50,
         `the controls start ${controlsTop - picture.bottom} CSS px under the picture`);
+      const help = layout.items.filter((item) => !item.button);
+      assert.ok(Math.max(...help.map((item) => item.top)) < Math.min(...help.map((item) => item.bottom)),
+        'the help is one row');
       if (viewport.width >= 768) {
         const rowTop = Math.max(...layout.items.map((item) => item.top));
         const rowBottom = Math.min(...layout.items.map((item) => item.bottom));
