@@ -90,8 +90,8 @@ std::wstring SaveFramePng(const std::wstring& folder, std::uint32_t frame_number
         }
     }
     DeleteFileW(temporary);
-    failure = L"cannot save " + stem + L".png: it and the next " + std::to_wstring(MaxSaveAttempts - 1) +
-              L" names are taken";
+    failure =
+        L"cannot save " + stem + L".png: it and the next " + std::to_wstring(MaxSaveAttempts - 1) + L" names are taken";
     return L"";
 }
 

@@ -180,7 +180,8 @@ std::pair<long long, long long> SavedNumber(const std::string& name) {
         return {-1, 0};
     const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
     const auto whole = [](const std::string& digits) {
-        if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos) return -1LL;
+        if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1LL;
         return std::stoll(digits);
     };
     const std::size_t dash = middle.find('-');
@@ -204,7 +205,9 @@ TEST_CASE(F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
         CHECK(saved.has_value(), name + " is not a 160x96 PNG");
         const auto origin = saved ? library->Find(*saved) : std::nullopt;
         CHECK(origin.has_value(), name + " is no frame of the library");
-        if (origin) CHECK(origin->road_phase == (number & 15), name + " shows road phase " + std::to_string(origin->road_phase));
+        if (origin)
+            CHECK(origin->road_phase == (number & 15),
+                  name + " shows road phase " + std::to_string(origin->road_phase));
     };
     const std::string first = SaveWithF12(viewer);
     const auto [number, suffix] = SavedNumber(first);
@@ -221,7 +224,8 @@ TEST_CASE(F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
     }
     const std::string second = SaveWithF12(viewer);
     const auto [later, later_suffix] = SavedNumber(second);
-    CHECK(later > number && later <= number + 900 && later_suffix == 2, "with the name taken, saved as '" + second + "'");
+    CHECK(later > number && later <= number + 900 && later_suffix == 2,
+          "with the name taken, saved as '" + second + "'");
     if (later < 0) return;
     check_saved(second, later);
     CHECK(folder.Read("drive-frame-" + std::to_string(later) + ".png") == earlier, "the earlier file was changed");
