@@ -38,6 +38,15 @@ Palette PaletteOf(const Frame& frame) {
     return palette;
 }
 
+// GIF timing is in hundredths of a second, too coarse for most rates: frame n
+// ends at round(100 (n + 1) / fps) cs, so the delays mix (3, 4, 3 at 30 fps)
+// and any number of frames lasts its true time to within half a hundredth.
+int DelayCs(std::uint64_t frame_number, int fps) {
+    const auto rate = static_cast<std::uint64_t>(fps);
+    const auto end_cs = [rate](std::uint64_t frames) { return (200 * frames + rate) / (2 * rate); };  // rounded
+    return static_cast<int>(end_cs(frame_number + 1) - end_cs(frame_number));
+}
+
 // GIF colour tables hold a power of two of entries, 2 to 256.
 int TableSizeFor(std::size_t colors) {
     int size = 2;
@@ -47,8 +56,7 @@ int TableSizeFor(std::size_t colors) {
 
 }  // namespace
 
-GifRecording::GifRecording(const std::string& path, int scale, int frame_delay_cs)
-    : file_(path), scale_(scale), delay_cs_(frame_delay_cs) {
+GifRecording::GifRecording(const std::string& path, int scale, int fps) : file_(path), scale_(scale), fps_(fps) {
     int error = 0;
     gif_ = EGifOpen(file_.Stream(), WriteToStream, &error);
     if (gif_ == nullptr) throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
@@ -92,7 +100,7 @@ void GifRecording::Add(const Frame& frame, unsigned frame_number) {
 
     GraphicsControlBlock timing{};
     timing.DisposalMode = DISPOSE_DO_NOT;
-    timing.DelayTime = delay_cs_;
+    timing.DelayTime = DelayCs(frame_number, fps_);
     timing.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&timing, extension);

@@ -15,15 +15,15 @@ namespace drive {
 
 class GifRecording {
 public:
-    // Frames enlarged by `scale`; frame_delay_cs: time each is shown, in
-    // hundredths of a second.
+    // Frames enlarged by `scale`, shown at `fps` frames a second (1 to 50).
     // The target is checked and opened here, before anything is drawn.
-    GifRecording(const std::string& path, int scale, int frame_delay_cs);
+    GifRecording(const std::string& path, int scale, int fps);
     ~GifRecording();
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
 
-    // Throws Failure, naming frame_number, when the frame has over 256 colours.
+    // frame_number counts from 0 and sets the frame's delay. Throws Failure,
+    // naming it, when the frame has over 256 colours.
     void Add(const Frame& frame, unsigned frame_number);
     // Completes the file and puts it in place.
     void Finish();
@@ -34,7 +34,7 @@ private:
     OutputFile file_;
     GifFileType* gif_ = nullptr;
     int scale_;
-    int delay_cs_;
+    int fps_;
 };
 
 }  // namespace drive

@@ -1,6 +1,4 @@
 // The recording commands: draw frames through the module and hand them to an output.
-#include <cmath>
-
 #include "host/commands.h"
 #include "host/gif_output.h"
 #include "host/image.h"
@@ -38,9 +36,7 @@ void RunPng(const std::string& module_path, const PngCommand& command) {
 }
 
 void RunGif(const std::string& module_path, const GifCommand& command) {
-    // GIF timing is in hundredths of a second.
-    const int delay_cs = static_cast<int>(std::lround(100.0 / command.fps));
-    GifRecording gif(command.path, command.scale, delay_cs);
+    GifRecording gif(command.path, command.scale, command.fps);
     Record(module_path, command.recording, [&](const Frame& frame, std::uint32_t call) { gif.Add(frame, call); });
     gif.Finish();
 }

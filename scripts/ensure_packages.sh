@@ -18,7 +18,7 @@ ensure_packages() {
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
                  dpkg-dev file
-                 python3-pil  # decodes the golden pictures for every build
+                 python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
 # What cross-building for 64-bit ARM and running its tests under emulation needs.

@@ -11,6 +11,8 @@
 namespace viewer {
 namespace {
 
+constexpr unsigned MaxSaveAttempts = 1000;  // names tried for one frame: N, then N-2 to N-1000
+
 // Releases a COM interface when it goes out of scope.
 template <typename T>
 class Com {
@@ -61,7 +63,8 @@ HRESULT EncodePng(const std::wstring& path, const std::uint8_t* rgb) {
 
 }  // namespace
 
-std::wstring SaveFramePng(const std::wstring& folder, const std::uint8_t* rgb, std::wstring& failure) {
+std::wstring SaveFramePng(const std::wstring& folder, std::uint32_t frame_number, const std::uint8_t* rgb,
+                          std::wstring& failure) {
     // GetTempFileName creates the file, so the temporary name is ours alone.
     wchar_t temporary[MAX_PATH];
     if (GetTempFileNameW(folder.c_str(), L"drv", 0, temporary) == 0) {
@@ -74,8 +77,9 @@ std::wstring SaveFramePng(const std::wstring& folder, const std::uint8_t* rgb, s
         failure = L"cannot encode the frame as PNG: " + SystemMessage(static_cast<unsigned long>(encoded));
         return L"";
     }
-    for (unsigned number = 1;; ++number) {
-        const std::wstring name = L"drive-frame-" + std::to_wstring(number) + L".png";
+    const std::wstring stem = L"drive-frame-" + std::to_wstring(frame_number);
+    for (unsigned attempt = 1; attempt <= MaxSaveAttempts; ++attempt) {
+        const std::wstring name = stem + (attempt > 1 ? L"-" + std::to_wstring(attempt) : L"") + L".png";
         // Without MOVEFILE_REPLACE_EXISTING the rename fails on a taken name.
         if (MoveFileExW(temporary, (folder + L"\\" + name).c_str(), MOVEFILE_WRITE_THROUGH)) return name;
         const DWORD error = GetLastError();
@@ -85,6 +89,10 @@ std::wstring SaveFramePng(const std::wstring& folder, const std::uint8_t* rgb, s
             return L"";
         }
     }
+    DeleteFileW(temporary);
+    failure =
+        L"cannot save " + stem + L".png: it and the next " + std::to_wstring(MaxSaveAttempts - 1) + L" names are taken";
+    return L"";
 }
 
 }  // namespace viewer

@@ -123,7 +123,7 @@ void ViewerWindow::Paint() {
 void ViewerWindow::SaveFrame() {
     if (!has_frame_) return;
     std::wstring failure;
-    const std::wstring name = SaveFramePng(save_folder_, frame_.data(), failure);
+    const std::wstring name = SaveFramePng(save_folder_, counter_ - 1, frame_.data(), failure);
     const std::wstring title = std::wstring(Title) + (name.empty() ? L": " + failure : L": saved " + name);
     SetWindowTextW(window_, title.c_str());
 }

@@ -10,12 +10,18 @@ const LongestStepMs = 250;  // after a stall, draw a few frames, not a burst
 // come this much early rather than a whole display refresh late.
 const ClockSlackMs = 0.001;
 
-const canvas = document.getElementById('screen');
+const canvas = document.getElementById('screen');  // the device pixels of the stage
 const stage = document.getElementById('stage');
 const help = document.getElementById('help');
 const pauseButton = document.getElementById('pause');
-const picture = canvas.getContext('2d');
-const image = picture.createImageData(FrameWidth, FrameHeight);
+const saveButton = document.getElementById('save');
+const screen = canvas.getContext('2d', { alpha: false });
+// The frame itself, 160 x 96: what the screen shows enlarged, and what Save PNG saves.
+const frameCanvas = document.createElement('canvas');
+frameCanvas.width = FrameWidth;
+frameCanvas.height = FrameHeight;
+const frameContext = frameCanvas.getContext('2d');
+const image = frameContext.createImageData(FrameWidth, FrameHeight);
 
 // The module: inlined as base64 by `drive html`, beside the page otherwise.
 async function moduleBytes() {
@@ -40,7 +46,10 @@ let exports;
 try {
   exports = await startModule();
 } catch (error) {
-  help.textContent = `The scene cannot start: ${error.message}`;
+  // Browsers that run module scripts from file:// still refuse to fetch scene.wasm there.
+  help.textContent = location.protocol === 'file:'
+    ? 'This page cannot run from a file: open drive.html, the one-file page, or serve this folder.'
+    : `The scene cannot start: ${error.message}`;
   throw error;
 }
 const { memory, DrawFrame, heapBase } = exports;
@@ -85,14 +94,27 @@ function drawFrame(steer) {
     rgba[to + 2] = rgb[from + 2];
     rgba[to + 3] = 255;
   }
-  picture.putImageData(image, 0, 0);
+  frameContext.putImageData(image, 0, 0);
+  showFrame();
   canvas.dataset.frame = String(nextFrame);
   nextFrame = (nextFrame + 1) >>> 0;
+}
+
+// The frame enlarged by the largest whole number that fits the canvas, whose
+// pixels are device pixels: each frame pixel is exactly k x k of them, and
+// the picture starts on a whole device pixel, at any device-pixel ratio.
+function showFrame() {
+  const scale = Math.max(1, Math.floor(Math.min(canvas.width / FrameWidth, canvas.height / FrameHeight)));
+  const left = Math.max(0, (canvas.width - scale * FrameWidth) >> 1);
+  const top = Math.max(0, (canvas.height - scale * FrameHeight) >> 1);
+  screen.imageSmoothingEnabled = false;
+  screen.drawImage(frameCanvas, left, top, scale * FrameWidth, scale * FrameHeight);
 }
 
 // Frames follow the clock, not the display: each animation frame adds the
 // time since the last one and draws one frame per 1/30 s owed.
 function onAnimationFrame(now) {
+  followRatio();
   if (paused || document.hidden || lastTime === null) {
     lastTime = paused || document.hidden ? null : now;
   } else {
@@ -111,9 +133,10 @@ function setPaused(value) {
   pauseButton.textContent = paused ? 'Play' : 'Pause';
 }
 
+// Named as drive and drive.exe name saved frames; the browser settles clashes.
 function saveFrame() {
-  const name = `scene-frame-${canvas.dataset.frame}.png`;
-  canvas.toBlob((blob) => {
+  const name = `drive-frame-${canvas.dataset.frame}.png`;
+  frameCanvas.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;
@@ -122,13 +145,59 @@ function saveFrame() {
   }, 'image/png');
 }
 
-// The largest whole number of device pixels per frame pixel that fits.
-function fitCanvas() {
+// The canvas gets one pixel per device pixel it covers. Where the browser
+// tells (devicePixelContentBoxSize), that is exact; elsewhere the box's edges
+// are rounded to device pixels as browsers place them. Chromium's emulated
+// ratios (its developer tools' device mode) report CSS pixels there; a size
+// more than a device pixel away from the CSS size times the ratio is not taken.
+function devicePixelSize(entry) {
   const ratio = window.devicePixelRatio || 1;
-  const scale = Math.max(1, Math.floor(Math.min(
-    (stage.clientWidth * ratio) / FrameWidth, (stage.clientHeight * ratio) / FrameHeight)));
-  canvas.style.width = `${(scale * FrameWidth) / ratio}px`;
-  canvas.style.height = `${(scale * FrameHeight) / ratio}px`;
+  const box = entry?.devicePixelContentBoxSize?.[0];
+  const css = entry?.contentBoxSize?.[0];
+  if (box && css && Math.abs(box.inlineSize - css.inlineSize * ratio) <= 1
+      && Math.abs(box.blockSize - css.blockSize * ratio) <= 1) {
+    return [box.inlineSize, box.blockSize];
+  }
+  const rect = canvas.getBoundingClientRect();
+  return [Math.round(rect.right * ratio) - Math.round(rect.left * ratio),
+    Math.round(rect.bottom * ratio) - Math.round(rect.top * ratio)];
+}
+
+function fitCanvas(entry) {
+  const [width, height] = devicePixelSize(entry);
+  if (width === canvas.width && height === canvas.height) return;
+  canvas.width = width;  // clears the canvas: draw the frame again
+  canvas.height = height;
+  if (canvas.dataset.frame !== undefined) showFrame();
+}
+
+// The stage never gets smaller than the frame at 1 device pixel a pixel
+// (rounded up to layout's 1/64 CSS pixel); a smaller window scrolls.
+function setLeastSize() {
+  const ratio = window.devicePixelRatio || 1;
+  stage.style.minWidth = `${Math.ceil((FrameWidth / ratio) * 64) / 64}px`;
+  stage.style.minHeight = `${Math.ceil((FrameHeight / ratio) * 64) / 64}px`;
+}
+
+// A window moved to a screen of another ratio keeps its CSS size, and not
+// every browser tells the observer or media queries (Chromium's emulated
+// ratios do not): the ratio is looked at every animation frame. Animation
+// frames come before the observer's reports, which then have the last word.
+let fittedRatio = 0;
+
+function followRatio() {
+  const ratio = window.devicePixelRatio || 1;
+  if (ratio === fittedRatio) return;
+  fittedRatio = ratio;
+  setLeastSize();
+  fitCanvas();
+}
+
+const resizeObserver = new ResizeObserver((entries) => fitCanvas(entries[entries.length - 1]));
+try {
+  resizeObserver.observe(canvas, { box: 'device-pixel-content-box' });
+} catch {
+  resizeObserver.observe(canvas);  // browsers without that box
 }
 
 window.addEventListener('keydown', (event) => {
@@ -164,15 +233,16 @@ for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) {
 stage.addEventListener('contextmenu', (event) => event.preventDefault());
 
 pauseButton.addEventListener('click', () => { setPaused(!paused); pauseButton.blur(); stage.focus(); });
-document.getElementById('save').addEventListener('click', (event) => { saveFrame(); event.currentTarget.blur(); stage.focus(); });
+saveButton.addEventListener('click', () => { saveFrame(); saveButton.blur(); stage.focus(); });
 document.addEventListener('visibilitychange', () => {
   lastTime = null;
   if (document.hidden) releaseAll();
 });
-window.addEventListener('resize', fitCanvas);
 
-fitCanvas();
+followRatio();
 stage.focus();
 drawFrame(0);  // frame 0 of a fresh module: the car at column 80
 requestAnimationFrame(onAnimationFrame);
+pauseButton.disabled = false;
+saveButton.disabled = false;
 help.dataset.ready = 'true';

@@ -35,18 +35,21 @@ TEST_F(DriveTest, GifFramesAreTheFramesAndLoop) {
         std::string frames;
         std::string pattern;
         std::vector<std::int32_t> steering;
+        std::string fps;
+        std::vector<int> delays_cs;  // the first ones; 30 fps needs 3, 4, 3 for 1/10 s
     };
-    for (const Case& c : {Case{1, "40", "3,-1,0", {3, -1, 0}}, Case{3, "6", "-5", {-5}}}) {
+    for (const Case& c : {Case{1, "40", "3,-1,0", {3, -1, 0}, "25", {4, 4, 4, 4, 4, 4}},
+                          Case{3, "6", "-5", {-5}, "30", {3, 4, 3, 3, 4, 3}}}) {
         const std::string out = Path("drive.gif");
-        const ProgramResult result =
-            Drive({"gif", out, "--frames", c.frames, "--steer", c.pattern, "--scale", std::to_string(c.scale), "--fps", "25"});
+        const ProgramResult result = Drive(
+            {"gif", out, "--frames", c.frames, "--steer", c.pattern, "--scale", std::to_string(c.scale), "--fps", c.fps});
         ASSERT_EQ(result.status, 0) << result.err;
         const Gif gif = ReadGif(out, c.scale);
         const std::vector<Picture> expected = Expected(static_cast<std::uint32_t>(std::stoul(c.frames)), c.steering);
         ASSERT_EQ(gif.frames.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(gif.frames[i], expected[i]) << "frame " << i;
         EXPECT_TRUE(gif.loops);
-        EXPECT_TRUE(std::all_of(gif.delays_cs.begin(), gif.delays_cs.end(), [](int d) { return d == 4; }));
+        EXPECT_EQ(std::vector<int>(gif.delays_cs.begin(), gif.delays_cs.begin() + 6), c.delays_cs);
     }
 }
 

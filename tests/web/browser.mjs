@@ -1,12 +1,15 @@
 // Debian's chromium, headless, from puppeteer-core (never a downloaded
 // browser), with a fresh profile that is removed when the browser closes.
+// `screenRatio` gives it a screen of that device-pixel ratio, as a real
+// high-density screen is (layout in device pixels), rather than the emulated
+// ratio of setViewport's deviceScaleFactor (layout in CSS pixels, scaled).
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
-export async function launchChromium() {
+export async function launchChromium({ screenRatio } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'scene-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -15,6 +18,7 @@ export async function launchChromium() {
       '--no-sandbox',  // the tests run as root, where Chromium's sandbox cannot start
       '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+      ...(screenRatio ? [`--force-device-scale-factor=${screenRatio}`] : []),
     ],
   });
   return {

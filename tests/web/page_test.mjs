@@ -1,7 +1,10 @@
 // The page in headless Chromium: what the canvas shows is exactly what the
 // native library draws for the steering the page applied; keys, pointers,
 // pause and save work; frames follow the clock, not the display; the page from
-// `drive html` runs from file://; no console errors and no requests but the page's own.
+// `drive html` runs from file://, the folder's page there says why it cannot;
+// no console errors and no requests but the page's own. On the screen, device
+// pixel by device pixel, the frame is enlarged exactly at every device-pixel
+// ratio, and the controls sit under it, whole, on phones and desktops.
 //
 // The animation frames come from the test (see installTestClock), so every
 // frame drawn, and the steering held while it was drawn, is known exactly.
@@ -15,6 +18,7 @@ import { after, before, test } from 'node:test';
 
 import { installTestClock, launchChromium } from './browser.mjs';
 import { FrameHeight, FrameWidth, frameDifference, nativeFrames } from './frames.mjs';
+import { decodePng } from './png.mjs';
 
 const FrameMs = 1000 / 30;
 const scratch = mkdtempSync(join(tmpdir(), 'scene-page-test-'));
@@ -52,8 +56,8 @@ after(async () => {
 
 // A fresh page at `url`, its first animation frame given; it records console
 // problems and every request it makes.
-async function openPage(url, viewport = { width: 800, height: 600 }) {
-  const page = await chromium.browser.newPage();
+async function openPage(url, viewport = { width: 800, height: 600 }, browser = chromium.browser) {
+  const page = await browser.newPage();
   const problems = [];
   const requests = [];
   page.on('console', (message) => {
@@ -71,13 +75,22 @@ async function openPage(url, viewport = { width: 800, height: 600 }) {
   return { page, problems, requests };
 }
 
-// The frame counter and the picture on the canvas, as RGB.
+// The frame counter and the picture on the canvas, as RGB: the canvas is the
+// stage's device pixels, with the frame enlarged by k in the middle (the
+// screenshots check the screen itself; this reads one pixel a block).
 async function shown(page) {
   const { frame, rgb } = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const k = Math.floor(Math.min(canvas.width / 160, canvas.height / 96));
+    const rgba = canvas.getContext('2d').getImageData(
+      (canvas.width - 160 * k) >> 1, (canvas.height - 96 * k) >> 1, 160 * k, 96 * k).data;
     let bytes = '';
-    for (let i = 0; i < rgba.length; i += 4) bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    for (let row = 0; row < 96; ++row) {
+      for (let column = 0; column < 160; ++column) {
+        const i = 4 * (row * k * 160 * k + column * k);
+        bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+      }
+    }
     return { frame: Number(canvas.dataset.frame), rgb: btoa(bytes) };
   });
   return { frame, rgb: Buffer.from(rgb, 'base64') };
@@ -291,7 +304,7 @@ test('S and the Save button save the frame shown as a 160 x 96 PNG', async () =>
     await runFor(page, 300);
     const { frame, rgb } = await shown(page);
     await save();
-    const file = join(downloads, `scene-frame-${frame}.png`);
+    const file = join(downloads, `drive-frame-${frame}.png`);
     for (let wait = 0; wait < 100 && !existsSync(file); ++wait) await new Promise((r) => setTimeout(r, 50));
     assert.ok(existsSync(file), `${name}: ${file} saved`);
     // Decoded by the browser itself, the file holds the picture shown.
@@ -312,37 +325,226 @@ test('S and the Save button save the frame shown as a 160 x 96 PNG', async () =>
   await page.close();
 });
 
-test('the canvas is enlarged by whole device pixels, as far as the window allows', async (t) => {
-  const viewports = [
-    { width: 800, height: 600, deviceScaleFactor: 1 },
-    { width: 1920, height: 1080, deviceScaleFactor: 1 },
-    { width: 390, height: 844, deviceScaleFactor: 3 },  // a phone held upright
-    { width: 1280, height: 720, deviceScaleFactor: 1.5 },
-    { width: 100, height: 80, deviceScaleFactor: 1 },   // smaller than the frame: 1 to 1
-  ];
-  for (const viewport of viewports) {
-    await t.test(`${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}x`, async () => {
+// The screen above the controls, device pixel by device pixel, from a
+// screenshot: the frame with each pixel a k x k block of its colour, k whole
+// and the largest the stage holds, and black all around. Empty when so, else
+// what is wrong. Returns the picture's place in CSS pixels too.
+async function screenFaults(page, expected) {
+  const layout = await page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const controls = [...document.querySelectorAll('#help, #buttons')].map((e) => e.getBoundingClientRect().top);
+    return { ratio: devicePixelRatio, stage: [stage.left, stage.top, stage.right, stage.bottom],
+      controlsTop: Math.min(...controls) };
+  });
+  const { ratio } = layout;
+  const shot = decodePng(await page.screenshot());
+  const rows = Math.min(shot.height, Math.floor(layout.controlsTop * ratio));
+  let [left, top, right, bottom] = [Infinity, Infinity, -1, -1];
+  for (let y = 0; y < rows; ++y) {
+    for (let x = 0, at = 3 * y * shot.width; x < shot.width; ++x, at += 3) {
+      if (shot.rgb[at] || shot.rgb[at + 1] || shot.rgb[at + 2]) {
+        left = Math.min(left, x); right = Math.max(right, x + 1);
+        top = Math.min(top, y); bottom = Math.max(bottom, y + 1);
+      }
+    }
+  }
+  const picture = { left: left / ratio, top: top / ratio, right: right / ratio, bottom: bottom / ratio };
+  const k = (right - left) / FrameWidth;
+  if (!Number.isInteger(k) || bottom - top !== k * FrameHeight) {
+    return { fault: `the picture is ${right - left} x ${bottom - top} device pixels, no whole enlargement`, picture };
+  }
+  const [stageLeft, stageTop, stageRight, stageBottom] = layout.stage.map((v) => Math.round(v * ratio));
+  const fitting = Math.max(1, Math.floor(Math.min((stageRight - stageLeft) / FrameWidth, (stageBottom - stageTop) / FrameHeight)));
+  if (k !== fitting) return { fault: `enlarged ${k} times where ${fitting} fits`, picture };
+  let wrong = 0;
+  let first = '';
+  for (let y = top; y < bottom; ++y) {
+    for (let x = left; x < right; ++x) {
+      const at = 3 * (y * shot.width + x);
+      const from = 3 * (Math.floor((y - top) / k) * FrameWidth + Math.floor((x - left) / k));
+      if (shot.rgb[at] !== expected[from] || shot.rgb[at + 1] !== expected[from + 1] || shot.rgb[at + 2] !== expected[from + 2]) {
+        if (wrong++ === 0) first = `device pixel (${x}, ${y})`;
+      }
+    }
+  }
+  return { fault: wrong ? `${wrong} device pixels are not their frame pixel's colour, the first ${first}` : '', picture };
+}
+
+const ratios = [1, 1.25, 1.5, 2, 2.625, 3];
+const ratioViewports = [
+  { width: 800, height: 600 },
+  { width: 390, height: 844 },   // a phone held upright
+  { width: 1280, height: 800 },
+];
+
+test('every device pixel of the screen is its frame pixel\'s colour, on a screen of any ratio', async (t) => {
+  const [expected] = nativeFrames([[0, 0]]);
+  for (const ratio of ratios) {
+    // The ratio of the screen itself: the browser reports the canvas in device pixels.
+    const screen = await launchChromium({ screenRatio: ratio });
+    try {
+      for (const viewport of ratioViewports) {
+        await t.test(`${viewport.width} x ${viewport.height} on a ${ratio}x screen`, async () => {
+          const { page, problems } = await openPage(servedUrl, { ...viewport, deviceScaleFactor: 0 }, screen.browser);
+          assert.equal(await page.evaluate(() => devicePixelRatio), ratio);
+          assert.equal((await screenFaults(page, expected)).fault, '');
+          assert.deepEqual(problems, []);
+          await page.close();
+        });
+      }
+    } finally {
+      await screen.close();
+    }
+  }
+});
+
+test('the same with the ratio emulated, as developer tools do it, and after the ratio changes', async (t) => {
+  const [expected] = nativeFrames([[0, 0]]);
+  for (const ratio of ratios) {
+    for (const viewport of ratioViewports) {
+      await t.test(`${viewport.width} x ${viewport.height} at ${ratio}x`, async () => {
+        const { page, problems } = await openPage(servedUrl, { ...viewport, deviceScaleFactor: ratio });
+        assert.equal((await screenFaults(page, expected)).fault, '');
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+    }
+  }
+  // A window moved to a screen of another ratio keeps its CSS size.
+  await t.test('moved between screens of 1, 2.625 and 1.5', async () => {
+    const { page, problems } = await openPage(servedUrl, { width: 800, height: 600, deviceScaleFactor: 1 });
+    for (const ratio of [2.625, 1.5, 1]) {
+      await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+      await page.evaluate(() => window.testClock.tick(0));  // the next animation frame
+      assert.equal((await screenFaults(page, expected)).fault, '', `after moving to ${ratio}x`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+test('a window smaller than the frame shows it whole at 1 to 1 and scrolls to the controls', async (t) => {
+  const [expected] = nativeFrames([[0, 0]]);
+  for (const viewport of [{ width: 161, height: 97 }, { width: 100, height: 80 }, { width: 60, height: 40, deviceScaleFactor: 2 }]) {
+    await t.test(`${viewport.width} x ${viewport.height}`, async () => {
       const { page, problems } = await openPage(servedUrl, viewport);
       const layout = await page.evaluate(() => {
-        const canvas = document.getElementById('screen').getBoundingClientRect();
-        const stage = document.getElementById('stage').getBoundingClientRect();
-        return {
-          width: canvas.width * devicePixelRatio, height: canvas.height * devicePixelRatio,
-          roomWidth: stage.width * devicePixelRatio, roomHeight: stage.height * devicePixelRatio,
-          rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
-        };
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const footer = document.querySelector('footer').getBoundingClientRect();
+        return { width: canvas.width, height: canvas.height, top: box.top, left: box.left, bottom: box.bottom,
+          footerTop: footer.top, scrollWidth: document.documentElement.scrollWidth,
+          scrollHeight: document.documentElement.scrollHeight, footerBottom: footer.bottom };
       });
-      // Layout keeps sizes in 1/64 of a CSS pixel, so at fractional ratios a
-      // whole number of device pixels comes back within a small fraction of one.
-      const scale = Math.max(1, Math.round(layout.width / FrameWidth));
-      assert.ok(Math.abs(layout.width - scale * FrameWidth) < 0.1, `width ${layout.width} for scale ${scale}`);
-      assert.ok(Math.abs(layout.height - scale * FrameHeight) < 0.1, `height ${layout.height} for scale ${scale}`);
-      const fits = (k) => k * FrameWidth <= layout.roomWidth + 0.1 && k * FrameHeight <= layout.roomHeight + 0.1;
-      if (scale > 1) assert.ok(fits(scale), 'fits the window');
-      assert.ok(!fits(scale + 1), 'the next whole scale would not fit');
-      assert.equal(layout.rendering, 'pixelated');
+      assert.ok(layout.width >= FrameWidth && layout.height >= FrameHeight, `canvas of ${layout.width} x ${layout.height}`);
+      assert.deepEqual([layout.left, layout.top], [0, 0]);
+      assert.ok(layout.footerTop >= layout.bottom - 0.01, 'the controls are under the picture');
+      assert.ok(layout.scrollHeight >= layout.footerBottom - 0.01, 'the controls can be scrolled to');
+      // Scrolled to the far corner, the screen shows the frame's lower right corner, exact.
+      await page.evaluate(() => window.scrollTo(1e6, 0));
+      const frame = await page.evaluate(() => window.scrollX);
+      const shot = decodePng(await page.screenshot());
+      const ratio = viewport.deviceScaleFactor ?? 1;
+      const visible = Math.min(shot.width, FrameWidth - frame * ratio);
+      for (let x = 0; x < visible; ++x) {
+        const at = 3 * x;
+        const from = 3 * (frame * ratio + x);
+        assert.deepEqual([...shot.rgb.subarray(at, at + 3)], [...expected.subarray(from, from + 3)], `device pixel (${x}, 0)`);
+      }
       assert.deepEqual(problems, []);
       await page.close();
     });
   }
+});
+
+// Where the controls' texts and buttons are, and how many lines each text takes.
+function controlLayout(page) {
+  return page.evaluate(() => {
+    const items = [...document.querySelectorAll('#help span, button')];
+    return {
+      width: innerWidth, height: innerHeight,
+      scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
+      items: items.map((item) => {
+        const range = document.createRange();
+        range.selectNodeContents(item);
+        const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        const { left, top, right, bottom } = item.getBoundingClientRect();
+        return { name: item.textContent, left, top, right, bottom, lines: lines.size, button: item.tagName === 'BUTTON' };
+      }),
+    };
+  });
+}
+
+const overlap = (a, b) => a.left < b.right - 0.01 && b.left < a.right - 0.01 && a.top < b.bottom - 0.01 && b.top < a.bottom - 0.01;
+
+test('the controls sit whole under the picture, on phones and desktops', async (t) => {
+  const [expected] = nativeFrames([[0, 0]]);
+  const viewports = [
+    { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },  // a phone held upright
+    { width: 1280, height: 800, deviceScaleFactor: 1 },
+    { width: 360, height: 780, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    { width: 408, height: 904, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true },
+    { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true },  // the phone on its side
+    { width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true },
+    { width: 800, height: 600, deviceScaleFactor: 1 },
+    { width: 820, height: 600, deviceScaleFactor: 1 },
+    { width: 1024, height: 768, deviceScaleFactor: 1 },
+    { width: 1920, height: 1080, deviceScaleFactor: 1 },
+  ];
+  for (const viewport of viewports) {
+    await t.test(`${viewport.width} x ${viewport.height} at ${viewport.deviceScaleFactor}x`, async () => {
+      const { page, problems } = await openPage(servedUrl, viewport);
+      const { fault, picture } = await screenFaults(page, expected);
+      assert.equal(fault, '');
+      const layout = await controlLayout(page);
+      assert.ok(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, 'no scrolling');
+      for (const item of layout.items) {
+        assert.equal(item.lines, 1, `'${item.name}' takes ${item.lines} lines`);
+        assert.ok(item.right <= layout.width && item.bottom <= layout.height && item.left >= 0, `'${item.name}' in the window`);
+        if (item.button) {
+          assert.ok(item.right - item.left >= 44 && item.bottom - item.top >= 44,
+            `'${item.name}' is ${item.right - item.left} x ${item.bottom - item.top}, less than a fingertip`);
+        }
+        assert.ok(!overlap(item, picture), `'${item.name}' overlaps the picture`);
+      }
+      layout.items.forEach((a, i) => layout.items.slice(i + 1).forEach((b) => {
+        assert.ok(!overlap(a, b), `'${a.name}' overlaps '${b.name}'`);
+      }));
+      const controlsTop = Math.min(...layout.items.map((item) => item.top));
+      assert.ok(controlsTop >= picture.bottom && controlsTop - picture.bottom < 50,
+        `the controls start ${controlsTop - picture.bottom} CSS px under the picture`);
+      const help = layout.items.filter((item) => !item.button);
+      assert.ok(Math.max(...help.map((item) => item.top)) < Math.min(...help.map((item) => item.bottom)),
+        'the help is one row');
+      if (viewport.width >= 768) {
+        const rowTop = Math.max(...layout.items.map((item) => item.top));
+        const rowBottom = Math.min(...layout.items.map((item) => item.bottom));
+        assert.ok(rowTop < rowBottom, 'the controls are one row');
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('the folder\'s page opened from file:// says on one line what to open instead', async () => {
+  const url = `file://${join(process.env.SITE_DIR, 'index.html')}`;
+  const page = await chromium.browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('help').textContent.includes('cannot run from a file'));
+  const shown = await page.evaluate(() => {
+    const help = document.getElementById('help');
+    const range = document.createRange();
+    range.selectNodeContents(help);
+    return {
+      text: help.textContent,
+      lines: new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size,
+      disabled: [...document.querySelectorAll('button')].map((button) => button.disabled),
+    };
+  });
+  assert.match(shown.text, /open drive\.html.*or serve this folder/);
+  assert.equal(shown.lines, 1, shown.text);
+  assert.deepEqual(shown.disabled, [true, true], 'the buttons are off');
+  await page.close();
 });

@@ -1,7 +1,7 @@
 // drive.exe, the Windows viewer, run as a user runs it on a display: the
 // picture in its window is read back from the screen and must be exactly a
 // frame of scene.exe, enlarged by whole pixels with black bars; keys steer;
-// F12 saves beside it without overwriting; Esc or closing ends it with 0; a
+// F12 saves beside it, named by the frame number, without overwriting; Esc or closing ends it with 0; a
 // missing or wrong scene.exe is one message and status 1.
 //
 //   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/windows/check.h"
@@ -158,31 +159,82 @@ TEST_CASE(ArrowsAndADSteerTheCar) {
     }
 }
 
-TEST_CASE(F12SavesTheFrameBesideTheViewerUnderAFreeName) {
+// Presses F12 and returns the name the title reports ("" when none appears).
+std::string SaveWithF12(ViewerProcess& viewer) {
+    const std::string before = viewer.Title();
+    viewer.Post(WM_KEYDOWN, VK_F12, 1);
+    viewer.Post(WM_KEYUP, VK_F12, 1 | (1LL << 30) | (1LL << 31));
+    const std::string prefix = "drive: saved ";
+    const DWORD start = GetTickCount();
+    while (viewer.Title() == before && GetTickCount() - start < 10000) Sleep(50);
+    const std::string title = viewer.Title();
+    CHECK(title.rfind(prefix, 0) == 0, "title after F12: " + title);
+    return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : "";
+}
+
+// drive-frame-N.png or drive-frame-N-K.png: {N, K}, K being 1 without a
+// suffix; {-1, 0} for any other name.
+std::pair<long long, long long> SavedNumber(const std::string& name) {
+    const std::string prefix = "drive-frame-", extension = ".png";
+    if (name.size() <= prefix.size() + extension.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return {-1, 0};
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+    const auto whole = [](const std::string& digits) {
+        if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1LL;
+        return std::stoll(digits);
+    };
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string::npos) return {whole(middle), whole(middle) < 0 ? 0 : 1};
+    const long long number = whole(middle.substr(0, dash)), suffix = whole(middle.substr(dash + 1));
+    return number < 0 || suffix < 2 ? std::pair{-1LL, 0LL} : std::pair{number, suffix};
+}
+
+TEST_CASE(F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
     ScratchFolder folder, working;
     LayOut(folder);
-    const std::string earlier = "an earlier picture, to be kept";
-    folder.Write("drive-frame-1.png", earlier);
     ViewerProcess viewer(folder.Path(), working.Path());
     CHECK(viewer.Window() != nullptr, "no viewer window appeared");
     if (viewer.Window() == nullptr) return;
     std::string seen;
     CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
-    for (const char* name : {"drive-frame-2.png", "drive-frame-3.png"}) {
-        viewer.Post(WM_KEYDOWN, VK_F12, 1);
-        viewer.Post(WM_KEYUP, VK_F12, 1 | (1LL << 30) | (1LL << 31));
-        const DWORD start = GetTickCount();
-        while (viewer.Title().find(name) == std::string::npos && GetTickCount() - start < 10000) Sleep(50);
-        CHECK(viewer.Title() == std::string("drive: saved ") + name, "title after F12: " + viewer.Title());
+
+    // A saved frame is a library frame whose road phase is its number's.
+    const auto check_saved = [&](const std::string& name, long long number) {
         const auto saved = harness::ReadFramePng(folder.File(name));
-        CHECK(saved.has_value(), std::string(name) + " is not a 160x96 PNG");
-        if (saved) CHECK(library->Find(*saved).has_value(), std::string(name) + " is no frame of the library");
+        CHECK(saved.has_value(), name + " is not a 160x96 PNG");
+        const auto origin = saved ? library->Find(*saved) : std::nullopt;
+        CHECK(origin.has_value(), name + " is no frame of the library");
+        if (origin)
+            CHECK(origin->road_phase == (number & 15),
+                  name + " shows road phase " + std::to_string(origin->road_phase));
+    };
+    const std::string first = SaveWithF12(viewer);
+    const auto [number, suffix] = SavedNumber(first);
+    CHECK(number >= 0 && suffix == 1, "the first frame saved as '" + first + "'");
+    if (number < 0) return;
+    check_saved(first, number);
+
+    // Every name the next 30 s of frames would take is held by an earlier file.
+    const std::string earlier = "an earlier picture, to be kept";
+    std::vector<std::string> expected{first, "drive.exe", "scene.exe", "xgameruntime.dll"};
+    for (long long taken = number + 1; taken <= number + 900; ++taken) {
+        expected.push_back("drive-frame-" + std::to_string(taken) + ".png");
+        folder.Write(expected.back(), earlier);
     }
-    CHECK(folder.Read("drive-frame-1.png") == earlier, "the earlier drive-frame-1.png was changed");
+    const std::string second = SaveWithF12(viewer);
+    const auto [later, later_suffix] = SavedNumber(second);
+    CHECK(later > number && later <= number + 900 && later_suffix == 2,
+          "with the name taken, saved as '" + second + "'");
+    if (later < 0) return;
+    check_saved(second, later);
+    CHECK(folder.Read("drive-frame-" + std::to_string(later) + ".png") == earlier, "the earlier file was changed");
+    expected.push_back(second);
+
     std::vector<std::string> files = folder.Files();
     std::sort(files.begin(), files.end());
-    const std::vector<std::string> expected{"drive-frame-1.png", "drive-frame-2.png", "drive-frame-3.png",
-                                            "drive.exe", "scene.exe", "xgameruntime.dll"};
+    std::sort(expected.begin(), expected.end());
     CHECK(files == expected, "other files were left beside the viewer (" + std::to_string(files.size()) + " files)");
     CHECK(working.Files().empty(), "something was written to the working folder");
 }
