@@ -11,18 +11,24 @@ std::int64_t Now() {
     return ticks.QuadPart;
 }
 
-}  // namespace
-
-FrameClock::FrameClock(int frames_per_second) : rate_(frames_per_second), start_(Now()) {
+std::int64_t TicksPerSecond() {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    ticks_per_second_ = frequency.QuadPart;
+    return frequency.QuadPart;
 }
+
+}  // namespace
+
+FrameClock::FrameClock(int frames_per_second) : FrameClock(frames_per_second, TicksPerSecond(), Now()) {}
+
+FrameClock::FrameClock(int frames_per_second, std::int64_t ticks_per_second, std::int64_t start)
+    : rate_(frames_per_second), ticks_per_second_(ticks_per_second), start_(start) {}
 
 std::int64_t FrameClock::DueTicks() const { return start_ + shown_ * ticks_per_second_ / rate_; }
 
-unsigned long FrameClock::MillisecondsToNext() {
-    const std::int64_t now = Now();
+unsigned long FrameClock::MillisecondsToNext() { return MillisecondsToNext(Now()); }
+
+unsigned long FrameClock::MillisecondsToNext(std::int64_t now) {
     if (now - DueTicks() > ticks_per_second_ / 4) {
         start_ = now;
         shown_ = 0;

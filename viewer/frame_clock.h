@@ -10,9 +10,14 @@ namespace viewer {
 
 class FrameClock {
 public:
+    // On the performance counter, starting now.
     explicit FrameClock(int frames_per_second);
+    // On any clock of `ticks_per_second` (a test's), starting at `start`.
+    FrameClock(int frames_per_second, std::int64_t ticks_per_second, std::int64_t start);
+
     // Milliseconds until the next frame is due; 0 when it is due now.
     unsigned long MillisecondsToNext();
+    unsigned long MillisecondsToNext(std::int64_t now);
     // The due frame has been shown.
     void Advance();
 
