@@ -16,8 +16,16 @@ export WINEPREFIX=$scratch/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,m
 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 xvfb-run --auto-servernum --server-args="-screen 0 720x460x24 -nolisten tcp" bash -c '
   /usr/lib/wine/wine64 explorer /desktop=drive,720x460 "Z:${1//\//\\}" &
-  sleep 10
-  xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$2.partial"
+  # Ready when the screen shows the scene (the top of the sky, 0x302653):
+  # waited for, within a minute, never guessed.
+  for try in $(seq 600); do
+    xwd -root -silent | xwdtopnm 2>/dev/null >"$2.pnm"
+    ppmhist -noheader <"$2.pnm" 2>/dev/null | grep -q "^ *48 *38 *83 " && break
+    sleep 0.1
+  done
+  [ "$try" -lt 600 ] || { echo "the viewer did not show the scene within a minute" >&2; exit 1; }
+  pnmtopng <"$2.pnm" >"$2.partial"
+  rm -f "$2.pnm"
   /usr/lib/wine/wineserver -k
   /usr/lib/wine/wineserver -w
   mv "$2.partial" "$2"' screenshot "$scratch/drive.exe" "$PWD/docs/drive-windows.png"

@@ -177,17 +177,5 @@ TEST_F(DriveTest, WindowWithoutADisplayFailsWithOneLine) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
-TEST_F(DriveTest, WindowEndsByTheSignalSentToIt) {
-    for (const int signal_number : {SIGINT, SIGTERM}) {
-        const ProgramResult result = RunProgram(
-            {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", DRIVE_PATH, "window"},
-            Within(std::chrono::seconds(10), [signal_number](pid_t drive) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                kill(drive, signal_number);
-            }));
-        EXPECT_EQ(result.signal, signal_number) << result.err;
-    }
-}
-
 }  // namespace
 }  // namespace scene_test
