@@ -10,6 +10,9 @@
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL library development programs)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Each package's own first description line is its summary. CPackDeb puts a
+# shared summary before it unless that is CPack's default one, so it is.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SOURCE scene)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
@@ -22,13 +25,19 @@ set(debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libscene1)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# Up to 1.0.0, one package named scene held everything: upgrading from it
+# moves the library and the development files into their own packages.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_BREAKS "scene (<< 1.0.0-1)")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_REPLACES "scene (<< 1.0.0-1)")
+# Plain lines and empty ones between paragraphs: CPackDeb indents them and
+# marks the empty ones as Debian's control format asks.
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "retro driving scene renderer - shared library
- DrawFrame paints a 160 x 96 retro driving scene (sunset sky, banded sun,
- skyline, a road with striped kerbs and a scrolling centre line, and a car
- the caller steers) into a buffer of RGB bytes the caller owns.
- .
- The library exports DrawFrame and nothing else, and needs nothing from
- outside itself, not even the C library.")
+DrawFrame paints a 160 x 96 retro driving scene (sunset sky, banded sun,
+skyline, a road with striped kerbs and a scrolling centre line, and a car
+the caller steers) into a buffer of RGB bytes the caller owns.
+
+The library exports DrawFrame and nothing else, and needs nothing from
+outside itself, not even the C library.")
 # Ours, in place of the ldconfig calls CPack would write: the triggers file
 # refreshes the library cache, so the scripts have nothing left to do.
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
@@ -38,26 +47,28 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libscene-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libscene1 (= ${scene_deb_version})")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_BREAKS "scene (<< 1.0.0-1)")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_REPLACES "scene (<< 1.0.0-1)")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "retro driving scene renderer - development files
- DrawFrame paints a 160 x 96 retro driving scene into a buffer of RGB bytes
- the caller owns.
- .
- This package holds what building against the library needs: the C header
- scene/scene.h, the libscene.so link, a CMake package (find_package(scene))
- and a pkg-config file (scene.pc).")
+DrawFrame paints a 160 x 96 retro driving scene into a buffer of RGB bytes
+the caller owns.
+
+This package holds what building against the library needs: the C header
+scene/scene.h, the libscene.so link, a CMake package (find_package(scene))
+and a pkg-config file (scene.pc).")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME scene)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libscene1 (>= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "retro driving scene renderer - programs
- DrawFrame paints a 160 x 96 retro driving scene into a buffer of RGB bytes.
- .
- drive records the scene as PNG, animated GIF or raw RGB, writes a page that
- drives it in a browser, and plays it in a terminal or a window, steered
- with the arrow keys.
- .
- scene starts the way a game console starts the renderer and ends with the
- device type its runtime reports; a stand-in runtime, off the library path,
- answers for machines without one.")
+DrawFrame paints a 160 x 96 retro driving scene into a buffer of RGB bytes.
+
+drive records the scene as PNG, animated GIF or raw RGB, writes a page that
+drives it in a browser, and plays it in a terminal or a window, steered
+with the arrow keys.
+
+scene starts the way a game console starts the renderer and ends with the
+device type its runtime reports; a stand-in runtime, off the library path,
+answers for machines without one.")
 
 # The licence and the changelog in every package, where Debian looks for them.
 set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
@@ -74,6 +85,8 @@ foreach(component library development programs)
 endforeach()
 install(FILES ${debian_dir}/libscene1.lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME libscene1 COMPONENT library)
+install(FILES ${debian_dir}/scene.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME scene COMPONENT programs)
 
 # Stripping keeps the .comment section (compiler versions from the C runtime's
 # start files); nothing reads it, so it goes before the files are packed.

@@ -7,7 +7,6 @@
 #                   the .tar.gz holds all of them as one tree.
 set(CPACK_PACKAGE_NAME scene)
 set(CPACK_PACKAGE_VENDOR "The scene developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "The scene developers <scene@example.org>")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
@@ -15,6 +14,7 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
   set(CPACK_PACKAGE_FILE_NAME scene-${PROJECT_VERSION}-windows-x64)
   # Windows users read text files in Notepad and its like: CRLF line endings.
   set(windows_text_dir ${PROJECT_BINARY_DIR}/packaging/windows)
