@@ -68,8 +68,8 @@ drive records the scene as PNG, animated GIF or raw RGB, writes a page that
 drives it in a browser, and plays it in a terminal or a window, steered
 with the arrow keys.
 
-scene starts the way a game console starts the renderer and ends with the
-device type its runtime reports; a stand-in runtime, off the library path,
+scene is the process entry: it ends with the device type the game runtime
+reports as its exit status; a stand-in runtime, off the library path,
 answers for machines without one.")
 
 # The licence and the changelog in every package, where Debian looks for them.

@@ -1,12 +1,13 @@
-# The manual pages (hand-written roff in packaging/man/) and drive's bash
-# completion, installed with the programs where man and bash-completion look.
+# The manual pages (hand-written roff in packaging/man/, with the version
+# filled in) and drive's bash completion, installed with the programs where
+# man and bash-completion look.
 set(manual_dir ${PROJECT_BINARY_DIR}/packaging/man)
 set(manuals)
 foreach(page drive scene)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${manual_dir}/${page}.1 @ONLY)
   add_custom_command(OUTPUT ${manual_dir}/${page}.1.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${manual_dir}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 > ${manual_dir}/${page}.1.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 VERBATIM)
+    COMMAND gzip -9nc ${manual_dir}/${page}.1 > ${manual_dir}/${page}.1.gz
+    DEPENDS ${manual_dir}/${page}.1 VERBATIM)
   list(APPEND manuals ${manual_dir}/${page}.1.gz)
 endforeach()
 add_custom_target(manuals ALL DEPENDS ${manuals})
