@@ -47,9 +47,13 @@ done
 tgz=$(echo "$scratch"/packages/*.tar.gz)
 
 # Overridden tags are not reported; any other error or warning fails.
-lintian --fail-on error,warning "${debs[@]}" >"$scratch/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --display-info "${debs[@]}" >"$scratch/lintian.log" 2>&1 ||
   { grep -v 'running with root privileges' "$scratch/lintian.log"; fail "lintian found errors or warnings"; }
-echo "ok: lintian finds no error or warning"
+# Of its notes, those on hardening, unneeded sections and the symbols file
+# are kept away too.
+! grep -E '^I: .*(hardening-|binary-has-unneeded-section|no-symbols-control-file)' "$scratch/lintian.log" ||
+  fail "lintian notes a hardening flag, an unneeded section or the symbols file"
+echo "ok: lintian finds no error or warning, nor a note on hardening, unneeded sections or symbols"
 
 mkdir "$scratch/each"
 for i in "${!packages[@]}"; do
