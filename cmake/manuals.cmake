@@ -3,7 +3,11 @@
 # man and bash-completion look.
 set(manual_dir ${PROJECT_BINARY_DIR}/packaging/man)
 set(manuals)
-foreach(page drive scene)
+set(pages scene)
+if(TARGET drive)
+  list(APPEND pages drive)
+endif()
+foreach(page ${pages})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${manual_dir}/${page}.1 @ONLY)
   add_custom_command(OUTPUT ${manual_dir}/${page}.1.gz
     COMMAND gzip -9nc ${manual_dir}/${page}.1 > ${manual_dir}/${page}.1.gz
@@ -12,5 +16,7 @@ foreach(page drive scene)
 endforeach()
 add_custom_target(manuals ALL DEPENDS ${manuals})
 install(FILES ${manuals} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/drive
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT programs)
+if(TARGET drive)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/bash-completion/drive
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions COMPONENT programs)
+endif()
