@@ -38,9 +38,27 @@ CLI::Validator Decimal() {
         "", "decimal");
 }
 
+// A number option as its help shows it: the value's name, what it means with
+// its unit, and its range and default, e.g.
+//   --fps R   frames per second (1 to 50, default 30)
 template <typename Number>
-CLI::Option* AddNumber(CLI::App& command, const std::string& name, Number& value, const std::string& description) {
-    return command.add_option(name, value, description)->transform(Decimal())->capture_default_str();
+CLI::Option* AddNumber(CLI::App& command, const std::string& name, const std::string& value_name, Number& value,
+                       const std::string& description) {
+    return command.add_option(name, value, description + " (default " + std::to_string(value) + ")")
+        ->transform(Decimal())
+        ->option_text(value_name);
+}
+
+template <typename Number>
+CLI::Option* AddNumber(CLI::App& command, const std::string& name, const std::string& value_name, Number& value,
+                       const std::string& description, Number low, Number high) {
+    return command
+        .add_option(name, value,
+                    description + " (" + std::to_string(low) + " to " + std::to_string(high) + ", default " +
+                        std::to_string(value) + ")")
+        ->transform(Decimal())
+        ->check(CLI::Range(low, high))
+        ->option_text(value_name);
 }
 
 CLI::Validator SteeringPattern() {
@@ -57,13 +75,19 @@ CLI::Validator SteeringPattern() {
 }
 
 void AddRecordingOptions(CLI::App& command, drive::Recording& recording) {
-    AddNumber(command, "--frames", recording.frames, "Number of frames, drawn with frame counters 0 .. N-1")
-        ->check(CLI::Range(1u, MaxFrames));
-    command.add_option("--steer", recording.pattern,
-                       "Steering per frame: an integer, a comma-separated list used in turn, or weave")
+    AddNumber(command, "--frames", "N", recording.frames, "number of frames, drawn with frame counters 0 .. N-1", 1u,
+              MaxFrames);
+    command
+        .add_option("--steer", recording.pattern,
+                    "steering per frame, in steps of 2 columns: an integer, a list used in turn (1,1,0,-1), "
+                    "or weave (default " +
+                        recording.pattern + ")")
         ->check(SteeringPattern())
-        ->capture_default_str();
+        ->option_text("PATTERN");
 }
+
+// The help's parts that CLI11 leaves out: an example, and where to read more.
+std::string Example(const std::string& lines) { return "Example:\n" + lines + "\nSee drive(1) for more."; }
 
 // The first word that is not an option or an option's value: what the user
 // meant as the command.
@@ -80,51 +104,71 @@ std::string CommandWord(int argc, char** argv) {
 }
 
 int Main(int argc, char** argv) {
-    CLI::App app{"Records the driving scene drawn by the renderer module, and plays it.", "drive"};
+    CLI::App app{"drive - record the driving scene drawn by the renderer module, and play it", "drive"};
+    app.get_formatter()->column_width(24);
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
     app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("drive ") + DRIVE_VERSION);
+    // Set before the commands are added: each command takes it over.
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", std::string("drive ") + DRIVE_VERSION, "show the version and exit");
     std::string module_path;
-    app.add_option("--module", module_path, "Renderer module to load (default: the one beside this program)")
+    app.add_option("--module", module_path,
+                   "renderer module, given before the command (default: libscene.so.1 of this installation)")
+        ->option_text("PATH")
         ->check(CLI::Validator(
             [](const std::string& path) { return path.empty() ? std::string("an empty path names no module") : ""; },
-            "PATH"));
+            ""));
+    app.footer("drive COMMAND --help shows a command's options.\n\n" +
+               Example("  drive gif drive.gif --frames 120 --steer weave --scale 4\n"
+                       "  drive --module build/pixels/bin/libscene.so png frame.png --frame 5"));
 
     drive::PngCommand png;
-    CLI::App* png_app = app.add_subcommand("png", "Draw one frame and write it as a PNG (- for standard output)");
-    png_app->add_option("FILE", png.path, "Output file")->required();
-    AddNumber(*png_app, "--frame", png.frame, "Frame counter");
-    AddNumber(*png_app, "--steer", png.steer, "Steering value for the one call");
-    AddNumber(*png_app, "--scale", png.scale, "Enlarge by whole pixels")->check(CLI::Range(1, drive::MaxScale));
+    CLI::App* png_app = app.add_subcommand("png", "draw one frame and write it as a PNG");
+    png_app->add_option("FILE", png.path, "output file; - for standard output")->required()->option_text(" ");
+    AddNumber(*png_app, "--frame", "F", png.frame, "frame counter for the one call");
+    AddNumber(*png_app, "--steer", "S", png.steer, "steering for the one call, in steps of 2 columns");
+    AddNumber(*png_app, "--scale", "K", png.scale, "enlarge by K whole pixels", 1, drive::MaxScale);
+    png_app->footer(Example("  drive png frame.png --frame 5 --steer -3 --scale 4"));
 
     drive::GifCommand gif;
-    CLI::App* gif_app =
-        app.add_subcommand("gif", "Record frames as an animated, looping GIF (- for standard output)");
-    gif_app->add_option("FILE", gif.path, "Output file")->required();
+    CLI::App* gif_app = app.add_subcommand("gif", "record frames as an animated, looping GIF");
+    gif_app->add_option("FILE", gif.path, "output file; - for standard output")->required()->option_text(" ");
     AddRecordingOptions(*gif_app, gif.recording);
-    AddNumber(*gif_app, "--scale", gif.scale, "Enlarge by whole pixels")->check(CLI::Range(1, drive::MaxScale));
-    AddNumber(*gif_app, "--fps", gif.fps, "Frames per second, up to 50 (GIF timing is in hundredths of a second)")
-        ->check(CLI::Range(1, MaxGifFps));
+    AddNumber(*gif_app, "--scale", "K", gif.scale, "enlarge by K whole pixels", 1, drive::MaxScale);
+    AddNumber(*gif_app, "--fps", "R", gif.fps,
+              "frames per second, shown in whole hundredths of a second", 1,
+              MaxGifFps);
+    gif_app->footer(Example("  drive gif drive.gif --frames 120 --steer weave --scale 4"));
 
     drive::Recording raw;
-    CLI::App* raw_app = app.add_subcommand("raw", "Write frames as raw 24-bit RGB to standard output");
+    CLI::App* raw_app =
+        app.add_subcommand("raw", "write frames as raw RGB, 46,080 bytes each, to standard output");
     AddRecordingOptions(*raw_app, raw);
+    raw_app->footer(Example(
+        "  drive raw --frames 300 --steer weave |\n"
+        "    ffmpeg -f rawvideo -pixel_format rgb24 -video_size 160x96 -framerate 30 -i - drive.mp4"));
 
     drive::PlayCommand play;
     CLI::App* play_app = app.add_subcommand(
-        "play", "Drive in the terminal (24-bit colour): left/right or a/d steer, q or Esc quits");
-    AddNumber(*play_app, "--fps", play.fps, "Frames per second")->check(CLI::Range(1, 120));
+        "play", "drive in the terminal (24-bit colour): left/right or a/d steer, q or Esc quits");
+    AddNumber(*play_app, "--fps", "R", play.fps, "frames per second", 1, 120);
+    play_app->footer(Example("  drive play --fps 60"));
 
     drive::WindowCommand window;
     CLI::App* window_app = app.add_subcommand(
-        "window", "Drive in a window: left/right or a/d steer, F12 saves the frame as a PNG, Esc quits");
-    AddNumber(*window_app, "--fps", window.fps, "Frames per second")->check(CLI::Range(1, 240));
-    AddNumber(*window_app, "--scale", window.scale, "Initial window size in frame pixels")
-        ->check(CLI::Range(1, drive::MaxScale));
+        "window", "drive in a window: left/right or a/d steer, F12 saves the frame as a PNG, Esc quits");
+    AddNumber(*window_app, "--fps", "R", window.fps, "frames per second", 1, 240);
+    AddNumber(*window_app, "--scale", "K", window.scale, "first window size, in screen pixels per frame pixel", 1,
+              drive::MaxScale);
+    window_app->footer(Example("  drive window --scale 6"));
 
     std::string html_path;
-    CLI::App* html_app = app.add_subcommand(
-        "html", "Write the page that drives the scene in a browser, as one HTML file (- for standard output)");
-    html_app->add_option("FILE", html_path, "Output file")->required();
+    CLI::App* html_app =
+        app.add_subcommand("html", "write the page that drives the scene in a browser, as one HTML file");
+    html_app->add_option("FILE", html_path, "output file; - for standard output")->required()->option_text(" ");
+    html_app->footer(Example("  drive html drive.html"));
+
+    for (CLI::App* command : app.get_subcommands({})) command->group("Commands");
 
     try {
         app.parse(argc, argv);

@@ -14,10 +14,11 @@ ensure_packages() {
 }
 
 # What building the Linux library, its tests, the host program and the .deb
-# (dpkg-shlibdeps, and file, which CPack uses to find what it must read) needs.
+# (dpkg-shlibdeps, and file, which CPack uses to find what it must read) and
+# checking the packages (lintian; man and bash-completion to read them) need.
 native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev valgrind
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
-                 dpkg-dev file
+                 dpkg-dev file lintian man-db bash-completion
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 

@@ -29,6 +29,7 @@ bool ViewerWindow::Open(HINSTANCE instance, int show, std::wstring& failure) {
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = Procedure;
     window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));  // the scene, from the version resource
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(IDC_ARROW));
     window_class.lpszClassName = ClassName;
     const DWORD style = WS_OVERLAPPEDWINDOW;

@@ -14,7 +14,8 @@ cmake -S "$source_dir" -B "$scratch/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$s
 cmake --build "$scratch/cmake-host" >/dev/null
 LD_LIBRARY_PATH="$libdir" "$scratch/cmake-host/embed_scene"
 
-flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs scene)
+# The .pc file holds the configured prefix; a tree installed elsewhere gives its own.
+flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --define-variable=prefix="$scratch/prefix" --cflags --libs scene)
 cc "$source_dir/main.c" $flags -o "$scratch/pkg-config-host"
 LD_LIBRARY_PATH="$libdir" "$scratch/pkg-config-host"
 echo "ok: embedded through find_package and pkg-config"

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Reads the Windows zip: it holds exactly the files a Windows user is given,
-and no image in it imports a DLL that is neither part of Windows nor in the
-zip (the C++ runtime of the cross-compiler, libstdc++-6.dll and its
-companions, is the usual slip).
+"""Reads the Windows zip: it holds exactly the files a Windows user is given;
+no image in it imports a DLL that is neither part of Windows nor in the zip
+(the C++ runtime of the cross-compiler, libstdc++-6.dll and its companions,
+is the usual slip); the programs carry a version resource, drive.exe an
+icon; the text files have CRLF line endings.
 
     check_zip_contents.py ZIP"""
-import io
+import os
 import sys
 import zipfile
 
@@ -18,6 +19,7 @@ WINDOWS_DLLS = {
 }
 EXPECTED = {
     "README.txt",
+    "LICENSE.txt",
     "bin/scene.exe",
     "bin/drive.exe",
     "include/scene/scene.h",
@@ -52,5 +54,36 @@ for path, name in sorted(inside.items()):
     expect(not foreign, "%s (%d bytes) imports only Windows and the zip: %s%s"
            % (path, len(image.__data__), ", ".join(imported) or "nothing",
               "; NOT: " + ", ".join(foreign) if foreign else ""))
+
+
+def version_strings(image):
+    """The StringFileInfo of the version resource, as a dict of str."""
+    strings = {}
+    for info in getattr(image, "FileInfo", []):
+        for entry in info:
+            for table in getattr(entry, "StringTable", []):
+                strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
+    return strings
+
+
+version = os.path.basename(sys.argv[1]).split("-")[1]  # scene-VERSION-windows-x64.zip
+for path in ("bin/scene.exe", "bin/drive.exe"):
+    if path not in inside:
+        continue
+    image = pefile.PE(data=archive.read(inside[path]))
+    strings = version_strings(image)
+    expect(strings.get("ProductName") == "scene" and strings.get("ProductVersion") == version
+           and strings.get("FileVersion") == version and strings.get("FileDescription")
+           and strings.get("OriginalFilename") == path.rsplit("/", 1)[-1],
+           "%s has a version resource: %s" % (path, strings))
+    if path == "bin/drive.exe":
+        icons = [entry for entry in image.DIRECTORY_ENTRY_RESOURCE.entries
+                 if entry.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]]
+        expect(len(icons) == 1, "%s has an icon" % path)
+
+for path, name in sorted(inside.items()):
+    if path.lower().endswith((".txt", ".h")):
+        text = archive.read(name)
+        expect(text.count(b"\n") == text.count(b"\r\n") > 0, "%s has CRLF line endings" % path)
 
 sys.exit(1 if failures else 0)
