@@ -19,7 +19,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 720x460x24 -nolisten tcp" bas
   # Ready when the screen shows the scene (the top of the sky, 0x302653):
   # waited for, within a minute, never guessed.
   for try in $(seq 600); do
-    xwd -root -silent | xwdtopnm 2>/dev/null >"$2.pnm"
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$2.pnm"
     ppmhist -noheader <"$2.pnm" 2>/dev/null | grep -q "^ *48 *38 *83 " && break
     sleep 0.1
   done
