@@ -35,10 +35,18 @@ bool Names256Colours(std::string_view term) { return term.find("256") != std::st
 // and background, each a 24-bit colour or a palette entry.
 constexpr std::uint64_t LowerHalfFlag = std::uint64_t{1} << 63;
 
-std::uint64_t CellOf(ColorDepth depth, std::uint32_t upper, std::uint32_t lower) {
+// `found`: the entries found so far. A picture has few colours, and each
+// costs up to 240 distances the first time.
+std::uint64_t CellOf(ColorDepth depth, std::unordered_map<std::uint32_t, std::uint32_t>& found, std::uint32_t upper,
+                     std::uint32_t lower) {
     if (depth == ColorDepth::Direct) return std::uint64_t{upper} << 32 | lower;
-    const auto up = static_cast<std::uint32_t>(NearestEntry(depth, upper));
-    const auto down = static_cast<std::uint32_t>(NearestEntry(depth, lower));
+    const auto nearest = [depth, &found](std::uint32_t rgb) {
+        const auto [at, added] = found.try_emplace(rgb, 0u);
+        if (added) at->second = static_cast<std::uint32_t>(NearestEntry(depth, rgb));
+        return at->second;
+    };
+    const std::uint32_t up = nearest(upper);
+    const std::uint32_t down = nearest(lower);
     // Some terminals (the Linux console among them) show bright backgrounds
     // as dark ones: a bright colour goes in the foreground where it can, by
     // drawing the lower half block instead.
@@ -128,7 +136,7 @@ std::string TerminalScreen::Draw(const Image& picture, int columns, int lines) {
     for (int line = 0; line < cells_high; ++line) {
         for (int column = 0; column < cells_wide; ++column) {
             const std::uint64_t cell =
-                CellOf(depth_, PixelAt(picture, 2 * line, column), PixelAt(picture, 2 * line + 1, column));
+                CellOf(depth_, nearest_, PixelAt(picture, 2 * line, column), PixelAt(picture, 2 * line + 1, column));
             std::uint64_t& shown = shown_[static_cast<std::size_t>(line * cells_wide + column)];
             if (cell == shown) continue;
             shown = cell;

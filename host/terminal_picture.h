@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/image.h"
@@ -53,6 +54,7 @@ class TerminalScreen {
 
    private:
     ColorDepth depth_;
+    std::unordered_map<std::uint32_t, std::uint32_t> nearest_;  // palette entries found so far
     int columns_ = 0;
     int lines_ = 0;
     int width_ = 0;
