@@ -15,7 +15,7 @@ namespace viewer {
 int PadSteering(unsigned short buttons, short left_stick_x);
 
 class GamePads {
-public:
+   public:
     GamePads();
     ~GamePads();
     GamePads(const GamePads&) = delete;
@@ -26,11 +26,11 @@ public:
     // asking is slow on some systems).
     int Steering();
 
-private:
+   private:
     using GetStateFn = DWORD(WINAPI*)(DWORD user, void* state);
     HMODULE library_ = nullptr;
     GetStateFn get_state_ = nullptr;
-    std::array<int, 4> wait_ {};  // calls to skip before asking an absent pad again
+    std::array<int, 4> wait_{};  // calls to skip before asking an absent pad again
 };
 
 }  // namespace viewer

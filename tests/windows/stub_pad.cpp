@@ -1,10 +1,9 @@
 // A stand-in xinput1_4.dll for the viewer tests: XInputGetState reports pad 0
 // from the state the test shares (see stub_pad.h), and no other pad.
-#include <windows.h>
-
-#include <xinput.h>
-
 #include "tests/windows/stub_pad.h"
+
+#include <windows.h>
+#include <xinput.h>
 
 extern "C" __declspec(dllexport) DWORD WINAPI XInputGetState(DWORD user, XINPUT_STATE* state) {
     if (user != 0) return ERROR_DEVICE_NOT_CONNECTED;

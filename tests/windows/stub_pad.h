@@ -18,9 +18,10 @@ inline constexpr char StubPadMapping[] = "SceneViewerTestStubPad";
 
 // The state, created by the test for the lifetime of this object.
 class StubPad {
-public:
+   public:
     StubPad() {
-        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(StubPadState), StubPadMapping);
+        mapping_ =
+            CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(StubPadState), StubPadMapping);
         if (mapping_ != nullptr) state_ = static_cast<StubPadState*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
     }
     ~StubPad() {
@@ -38,7 +39,7 @@ public:
         InterlockedExchange(&state_->connected, connected ? 1 : 0);
     }
 
-private:
+   private:
     HANDLE mapping_ = nullptr;
     StubPadState* state_ = nullptr;
 };
