@@ -324,9 +324,14 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
         ASSERT_EQ(ioctl(play.Master(), TIOCSWINSZ, &size), 0);
         play.Signal(SIGWINCH);
         const std::size_t resized = play.Output().size();
-        play.Read(300ms);
-        const std::size_t cleared = play.Output().find("\x1b[2J", resized);
+        std::size_t cleared = std::string::npos;
+        for (int tries = 0; tries < 250; ++tries) {
+            play.Read(20ms);
+            cleared = play.Output().find("\x1b[2J", resized);
+            if (cleared != std::string::npos && FindPictureEnd(play.Output(), cleared) != std::string::npos) break;
+        }
         ASSERT_NE(cleared, std::string::npos);
+        ASSERT_NE(FindPictureEnd(play.Output(), cleared), std::string::npos);
         TerminalEmulator small(100, 40);
         small.Feed(std::string_view(play.Output()).substr(cleared, FindPictureEnd(play.Output(), cleared) + 3 - cleared));
         for (int line = 0; line < 40; ++line) {
