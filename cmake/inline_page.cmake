@@ -4,6 +4,16 @@
 file(READ ${PAGE_DIR}/index.html page)
 file(READ ${PAGE_DIR}/style.css style)
 file(READ ${PAGE_DIR}/drive.js script)
+# The script's one import, the GIF encoder, goes in its place, its exports
+# made plain declarations: one module with no request.
+file(READ ${PAGE_DIR}/gif_encoder.js encoder)
+string(REGEX REPLACE "(^|\n)export " "\\1" encoder "${encoder}")
+set(encoder_import [[import { encodeGif } from './gif_encoder.js';]])
+string(FIND "${script}" "${encoder_import}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "drive.js no longer has ${encoder_import}")
+endif()
+string(REPLACE "${encoder_import}" "${encoder}" script "${script}")
 execute_process(COMMAND base64 -w0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot encode ${MODULE}")

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "host/commands.h"
@@ -104,8 +105,7 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
     Frame frame{};
     std::uint32_t counter = 0;
     int steer = 0;
-    int shown_columns = 0;
-    int shown_lines = 0;
+    TerminalScreen screen(ColorDepthFor(std::getenv("COLORTERM"), std::getenv("TERM")));
     while (true) {
         int columns = 0;
         int lines = 0;
@@ -114,15 +114,12 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
             columns = UsualColumns;
             lines = UsualLines;
         }
-        // A new size leaves parts of the old picture: clear them.
-        if (TerminalSession::TakeRedraw() || columns != shown_columns || lines != shown_lines) WriteAll("\x1b[0m\x1b[2J");
-        shown_columns = columns;
-        shown_lines = lines;
+        if (TerminalSession::TakeRedraw()) screen.Forget();  // the screen was left while stopped
         int width = 0;
         int height = 0;
         FitTerminal(columns, lines, width, height);
         module.Draw(frame, counter++, steer);
-        WriteFrame(TerminalPicture(ScaleDown(frame, width, height)));
+        WriteFrame(screen.Draw(ScaleDown(frame, width, height), columns, lines));
         pacer.Next();
         const KeyPresses keys = KeysUntil(reader, pacer.Due());
         if (keys.quit) return;

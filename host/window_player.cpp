@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <optional>
 #include <thread>
 
@@ -24,6 +25,9 @@ bool IsStandIn(const char* driver) {
 }
 
 constexpr int MaxSaveAttempts = 1000;
+// A stick at rest rarely reads 0: about a quarter of its travel counts as
+// the middle, so a worn stick does not drift the car.
+constexpr int StickDeadZone = 8000;
 constexpr char NoDisplay[] = "no display available: DISPLAY or WAYLAND_DISPLAY must name one (or SDL_VIDEODRIVER a driver)";
 
 }  // namespace
@@ -45,9 +49,14 @@ WindowPlayer::Video::Video() {
         SDL_Quit();
         throw Failure(NoDisplay);
     }
+    // Without controllers the keyboard still steers: a failure here is no reason to stop.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "drive: game controllers unavailable (SDL: %s)\n", SDL_GetError());
+    }
 }
 
 WindowPlayer::Video::~Video() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -55,6 +64,7 @@ WindowPlayer::Video::~Video() {
 void WindowPlayer::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void WindowPlayer::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void WindowPlayer::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void WindowPlayer::Destroy::operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
 
 WindowPlayer::WindowPlayer(const SceneModule& module, int scale)
     : module_(module),
@@ -76,11 +86,15 @@ bool WindowPlayer::Step() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return false;
+        // Controllers plugged in before the start arrive as added too.
+        if (event.type == SDL_CONTROLLERDEVICEADDED) Plugged(event.cdevice.which);
+        if (event.type == SDL_CONTROLLERDEVICEREMOVED) Unplugged(event.cdevice.which);
         if (event.type != SDL_KEYDOWN) continue;
         switch (event.key.keysym.sym) {
             case SDLK_ESCAPE: return false;
             case SDLK_LEFT: case SDLK_a: --steer; break;
             case SDLK_RIGHT: case SDLK_d: ++steer; break;
+            case SDLK_F11: ToggleFullScreen(); break;
             case SDLK_F12:
                 // A frame that cannot be saved is worth a line, not the drive.
                 try {
@@ -96,11 +110,53 @@ bool WindowPlayer::Step() {
     // A held key keeps steering between its repeats.
     const Uint8* held = SDL_GetKeyboardState(nullptr);
     if (steer == 0) steer = (held[SDL_SCANCODE_RIGHT] || held[SDL_SCANCODE_D]) - (held[SDL_SCANCODE_LEFT] || held[SDL_SCANCODE_A]);
+    if (steer == 0) steer = ControllerSteer();
     module_.Draw(frame_, counter_++, steer > 0 ? 1 : steer < 0 ? -1 : 0);
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), 3 * FrameWidth);
     Render();
     SDL_RenderPresent(renderer_.get());
     return true;
+}
+
+void WindowPlayer::Plugged(int device_index) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    for (const Controller& controller : controllers_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get())) == id) return;  // already open
+    }
+    Controller controller(SDL_GameControllerOpen(device_index));
+    if (controller != nullptr) controllers_.push_back(std::move(controller));
+}
+
+void WindowPlayer::Unplugged(std::int32_t instance_id) {
+    std::erase_if(controllers_, [instance_id](const Controller& controller) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get())) == instance_id;
+    });
+}
+
+// The d-pad, else the left stick past its dead zone, of all controllers together.
+int WindowPlayer::ControllerSteer() const {
+    int steer = 0;
+    for (const Controller& controller : controllers_) {
+        SDL_GameController* pad = controller.get();
+        int pad_steer = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+                        SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        if (pad_steer == 0) {
+            const int stick = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+            pad_steer = stick > StickDeadZone ? 1 : stick < -StickDeadZone ? -1 : 0;
+        }
+        steer += pad_steer;
+    }
+    return steer;
+}
+
+// Full screen at the desktop's own size: the frame is still scaled by whole
+// pixels, with black bars around it.
+bool WindowPlayer::FullScreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void WindowPlayer::ToggleFullScreen() {
+    if (SDL_SetWindowFullscreen(window_.get(), FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "drive: %s\n", SdlFailure("cannot switch full screen").c_str());
+    }
 }
 
 void WindowPlayer::Render() {
@@ -120,7 +176,6 @@ Image WindowPlayer::ReadBack() {
     if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), 3 * image.width) != 0) {
         throw Failure(SdlFailure("cannot read the window back"));
     }
-    SDL_RenderSetLogicalSize(renderer_.get(), FrameWidth, FrameHeight);
     return image;
 }
 

@@ -1,10 +1,12 @@
 // drive window: the scene in a desktop window (SDL2), scaled by whole pixels
-// and letterboxed, steered with the arrow keys.
+// and letterboxed, steered with the arrow keys or a game controller (d-pad or
+// left stick), in a window or full screen (F11).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/image.h"
 #include "host/scene_module.h"
@@ -12,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController;
 
 namespace drive {
 
@@ -22,9 +25,13 @@ public:
     // when chosen with SDL_VIDEODRIVER.
     WindowPlayer(const SceneModule& module, int scale);
 
-    // Takes the events since the last frame, draws the next frame and shows
-    // it. False once the window is closed or Esc is pressed.
+    // Takes the events since the last frame (controllers plugged in or out
+    // among them), draws the next frame and shows it. False once the window
+    // is closed or Esc is pressed.
     bool Step();
+
+    // Whether the window fills the screen (F11 switches).
+    bool FullScreen() const;
 
     // The window's pixels as they are shown now.
     Image ReadBack();
@@ -35,7 +42,7 @@ public:
     std::string SaveFrame() const;
 
 private:
-    struct Video {  // SDL's video subsystem, for the player's lifetime
+    struct Video {  // SDL's video and game controller subsystems, for the player's lifetime
         Video();
         ~Video();
         Video(const Video&) = delete;
@@ -45,15 +52,22 @@ private:
         void operator()(SDL_Window* window) const;
         void operator()(SDL_Renderer* renderer) const;
         void operator()(SDL_Texture* texture) const;
+        void operator()(_SDL_GameController* controller) const;
     };
+    using Controller = std::unique_ptr<_SDL_GameController, Destroy>;
 
     void Render();
+    void ToggleFullScreen();
+    void Plugged(int device_index);
+    void Unplugged(std::int32_t instance_id);
+    int ControllerSteer() const;
 
     const SceneModule& module_;
     Video video_;
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
+    std::vector<Controller> controllers_;  // every game controller plugged in
     Frame frame_{};
     std::uint32_t counter_ = 0;
 };

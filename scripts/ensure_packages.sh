@@ -30,5 +30,5 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth)
 
 # What testing scene.wasm and the page needs: node (npm ci brings puppeteer-core)
-# and Debian's chromium, driven headless.
-web_packages=(nodejs chromium)
+# and Debian's chromium, driven headless; Pillow decodes the page's GIFs.
+web_packages=(nodejs chromium python3-pil)

@@ -1,5 +1,6 @@
 // drive.exe: plays the scene of scene.exe in a window at 30 frames a second.
-// Left/right arrows or a/d steer, F12 saves the frame beside this program,
+// Left/right arrows or a/d or a game pad steer, F11 fills the screen, F12
+// saves the frame beside this program,
 // Esc or closing the window ends it with status 0. A missing or wrong
 // scene.exe is reported in a message box and ends it with status 1.
 #include <windows.h>

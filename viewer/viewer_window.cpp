@@ -61,6 +61,9 @@ LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 case VK_ESCAPE: DestroyWindow(window_); break;
                 case VK_LEFT: case 'A': --pressed_; break;
                 case VK_RIGHT: case 'D': ++pressed_; break;
+                case VK_F11:
+                    if ((lparam & (1 << 30)) == 0) ToggleFullScreen();
+                    break;
                 case VK_F12:
                     if ((lparam & (1 << 30)) == 0) SaveFrame();  // not for the repeats of a held key
                     break;
@@ -85,6 +88,7 @@ std::int32_t ViewerWindow::Steering() {
     pressed_ = 0;
     // A held key keeps steering between its repeats.
     if (steer == 0) steer = (Held(VK_RIGHT) || Held('D')) - (Held(VK_LEFT) || Held('A'));
+    if (steer == 0) steer = pads_.Steering();
     return steer > 0 ? 1 : steer < 0 ? -1 : 0;
 }
 
@@ -119,6 +123,32 @@ void ViewerWindow::Paint() {
     }
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EndPaint(window_, &paint);
+}
+
+// Full screen is the window without its frame, covering its monitor; Paint
+// keeps the whole-pixel scaling and black bars. Back, it has its old place.
+void ViewerWindow::ToggleFullScreen() {
+    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+    if (!full_screen_) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        placement_.length = sizeof placement_;
+        if (!GetWindowPlacement(window_, &placement_) ||
+            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            return;
+        }
+        SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+        const RECT& area = monitor.rcMonitor;
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_OVERLAPPEDWINDOW);
+        SetWindowPlacement(window_, &placement_);
+        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    full_screen_ = !full_screen_;
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 void ViewerWindow::SaveFrame() {

@@ -1,6 +1,7 @@
 // The viewer's window: shows the latest frame scaled by whole pixels with
-// black bars, turns keys into steering, saves the frame on F12, and ends the
-// message loop (status 0) on Esc or when closed.
+// black bars, turns keys and game pads into steering, fills the screen on
+// F11, saves the frame on F12, and ends the message loop (status 0) on Esc or
+// when closed.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "scene/scene.h"
+#include "viewer/game_pads.h"
 #include "viewer/scene_module.h"
 
 namespace viewer {
@@ -30,6 +32,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     void Paint();
     void SaveFrame();
+    void ToggleFullScreen();
     std::int32_t Steering();
 
     DrawFrameFn draw_;
@@ -40,6 +43,9 @@ private:
     std::uint32_t counter_ = 0;
     int pressed_ = 0;  // right presses minus left presses since the last frame
     bool has_frame_ = false;
+    GamePads pads_;
+    bool full_screen_ = false;
+    WINDOWPLACEMENT placement_{};  // the window's place before full screen
 };
 
 }  // namespace viewer

@@ -1,5 +1,8 @@
-// The page's one script: runs scene.wasm at a steady 30 frames a second,
-// steered by keys or by holding either half of the picture.
+// The page's script: runs scene.wasm at a steady 30 frames a second,
+// steered by keys, game pads or by holding either half of the picture;
+// records what it shows as a GIF.
+import { encodeGif } from './gif_encoder.js';
+
 const FrameWidth = 160;
 const FrameHeight = 96;
 const FrameBytes = 3 * FrameWidth * FrameHeight;
@@ -72,7 +75,7 @@ function keyPlace(event) {
 function steering() {
   let left = false;
   let right = false;
-  for (const side of [...heldKeys.values(), ...heldPointers.values()]) {
+  for (const side of [...heldKeys.values(), ...heldPointers.values(), ...padSides()]) {
     if (side < 0) left = true;
     else right = true;
   }
@@ -96,6 +99,7 @@ function drawFrame(steer) {
   }
   frameContext.putImageData(image, 0, 0);
   showFrame();
+  if (recording) recordFrame(rgb);
   canvas.dataset.frame = String(nextFrame);
   nextFrame = (nextFrame + 1) >>> 0;
 }
@@ -208,6 +212,10 @@ window.addEventListener('keydown', (event) => {
     if (!event.repeat) setPaused(!paused);
   } else if (event.key === 's' || event.key === 'S') {
     if (!event.repeat) saveFrame();
+  } else if (event.key === 'f' || event.key === 'F') {
+    if (!event.repeat) toggleFullScreen();
+  } else if (event.key === 'r' || event.key === 'R') {
+    if (!event.repeat) toggleRecording();
   } else {
     return;
   }
@@ -239,10 +247,87 @@ document.addEventListener('visibilitychange', () => {
   if (document.hidden) releaseAll();
 });
 
+// Game pads (the Gamepad API, standard mapping): the d-pad, else the left
+// stick pushed past a quarter of its travel, as in drive window and drive.exe.
+const PadDeadZone = 8000 / 32767;
+const PadLeft = 14;
+const PadRight = 15;
+
+function padSides() {
+  const sides = [];
+  for (const pad of navigator.getGamepads?.() ?? []) {
+    if (!pad?.connected) continue;
+    const pressed = (button) => Boolean(pad.buttons[button]?.pressed);
+    let side = (pressed(PadRight) ? 1 : 0) - (pressed(PadLeft) ? 1 : 0);
+    if (side === 0) {
+      const x = pad.axes[0] ?? 0;
+      side = x > PadDeadZone ? 1 : x < -PadDeadZone ? -1 : 0;
+    }
+    if (side !== 0) sides.push(side);
+  }
+  return sides;
+}
+
+// Full screen (the Fullscreen API): the picture still enlarged by whole
+// pixels, on black.
+function toggleFullScreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen?.();
+  } else {
+    stage.requestFullscreen?.().catch(() => {});
+  }
+}
+
+// Recording: every frame drawn between the two presses, saved as a looping
+// GIF with exact colours and the frames' true timing (see gif_encoder.js).
+const FramesPerSecond = 30;
+const LongestRecording = 60 * FramesPerSecond;  // a minute; longer ones stop there
+const recordButton = document.getElementById('record');
+let recording = null;  // the frames so far, while recording
+
+function recordFrame(rgb) {
+  recording.push(rgb.slice());
+  if (recording.length >= LongestRecording) toggleRecording();
+}
+
+function toggleRecording() {
+  if (!recording) {
+    recording = [];
+    recordButton.textContent = 'Stop';
+    recordButton.setAttribute('aria-pressed', 'true');
+    return;
+  }
+  const frames = recording;
+  recording = null;
+  recordButton.textContent = 'Record GIF';
+  recordButton.setAttribute('aria-pressed', 'false');
+  if (frames.length === 0) return;
+  let gif;
+  try {
+    gif = encodeGif(frames, FrameWidth, FrameHeight, FramesPerSecond);
+  } catch (error) {
+    help.textContent = `The recording cannot be saved: ${error.message}`;
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([gif], { type: 'image/gif' }));
+  link.download = `scene-drive-${frames.length}-frames.gif`;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+for (const [id, action] of [['fullscreen', toggleFullScreen], ['record', toggleRecording]]) {
+  document.getElementById(id).addEventListener('click', (event) => {
+    action();
+    event.currentTarget.blur();
+    stage.focus();
+  });
+}
+document.addEventListener('fullscreenchange', () => fitCanvas());
+
 followRatio();
 stage.focus();
 drawFrame(0);  // frame 0 of a fresh module: the car at column 80
 requestAnimationFrame(onAnimationFrame);
-pauseButton.disabled = false;
-saveButton.disabled = false;
+for (const button of document.querySelectorAll('#buttons button')) button.disabled = false;
 help.dataset.ready = 'true';

@@ -1,10 +1,12 @@
 // drive play in a pseudo-terminal, as a person runs it from a shell: the
-// picture arrives in 24-bit colour at the size the terminal has, keys steer
+// picture arrives in the terminal's colours, centred, at the size the
+// terminal has, keys steer
 // and quit, a stop gives the terminal back until the player continues, and
 // however it ends the terminal's modes and screen are put back.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -18,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/scale_down.h"
+#include "host/terminal_picture.h"
+#include "tests/host/terminal_emulator.h"
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
@@ -27,14 +32,33 @@ using namespace std::chrono_literals;
 
 constexpr char LeaveScreen[] = "\x1b[?1049l";
 constexpr char EnterScreen[] = "\x1b[?1049h";
-constexpr char PictureEnd[] = "\u2580\x1b[0m";  // the last half block, then colours reset
+// The end of a frame: its last half block, then colours reset.
+constexpr char PictureEnd[] = "\u2580\x1b[0m";
+constexpr char PictureEndLower[] = "\u2584\x1b[0m";
+
+std::size_t FindPictureEnd(const std::string& output, std::size_t from) {
+    return std::min(output.find(PictureEnd, from), output.find(PictureEndLower, from));
+}
+std::size_t LastPictureEnd(const std::string& output) {
+    const std::size_t upper = output.rfind(PictureEnd);
+    const std::size_t lower = output.rfind(PictureEndLower);
+    if (upper == std::string::npos) return lower;
+    if (lower == std::string::npos) return upper;
+    return std::max(upper, lower);
+}
+
+// The terminal as the player's children find it: a 24-bit one unless told.
+struct Environment {
+    const char* term = "xterm-256color";
+    const char* colorterm = "truecolor";
+};
 
 class PlayInTerminal {
 public:
     // The player runs as a shell runs a job: in a process group of its own,
     // in the terminal's foreground, with a parent in the session (so a stop
     // really stops it). That parent ends as the player ends.
-    PlayInTerminal(unsigned short columns, unsigned short lines) {
+    PlayInTerminal(unsigned short columns, unsigned short lines, Environment environment = {}) {
         winsize size{};
         size.ws_col = columns;
         size.ws_row = lines;
@@ -48,6 +72,12 @@ public:
             // whatever the test inherited (a background job ignores SIGINT).
             for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
                 std::signal(signal_number, SIG_DFL);
+            }
+            setenv("TERM", environment.term, 1);
+            if (environment.colorterm != nullptr) {
+                setenv("COLORTERM", environment.colorterm, 1);
+            } else {
+                unsetenv("COLORTERM");
             }
             setpgid(0, 0);
             std::signal(SIGTTOU, SIG_IGN);
@@ -105,7 +135,7 @@ public:
     // up, or playing on); false when none comes within seconds.
     bool WaitForPicture(std::size_t from = 0) {
         for (int tries = 0; tries < 250; ++tries) {
-            if (output_.find(PictureEnd, from) != std::string::npos) return true;
+            if (FindPictureEnd(output_, from) != std::string::npos) return true;
             Read(20ms);
         }
         return false;
@@ -146,6 +176,7 @@ public:
         return modes;
     }
     const std::string& Output() const { return output_; }
+    int Master() const { return master_; }
 
 private:
     int master_ = -1;
@@ -160,46 +191,24 @@ private:
 
 constexpr tcflag_t LineModes = ICANON | ECHO | ISIG;
 
-// Rebuilds the picture drawn from `start` (its first line's position code)
-// from its colour codes and half blocks: foreground is the upper pixel,
-// background the lower. Counts the cells of each line in `cells`.
-std::vector<std::uint8_t> PictureFrom(const std::string& output, std::size_t start, int columns, int lines,
-                                      std::vector<int>& cells) {
-    std::vector<std::uint8_t> picture(static_cast<std::size_t>(columns * lines * 2 * 3));
-    cells.assign(static_cast<std::size_t>(lines), 0);
-    std::uint32_t foreground = 0;
-    std::uint32_t background = 0;
-    int line = 0;
-    int column = 0;
-    for (std::size_t at = start; at < output.size();) {
-        if (output.compare(at, 2, "\x1b[") == 0) {
-            const std::size_t end = output.find_first_of("Hm", at);
-            if (end == std::string::npos) break;
-            const std::string code = output.substr(at + 2, end - at - 2);
-            unsigned a = 0, r = 0, g = 0, b = 0;
-            if (output[end] == 'H' && std::sscanf(code.c_str(), "%u;", &a) == 1) {
-                if (static_cast<int>(a) <= line) break;  // the next picture
-                line = static_cast<int>(a) - 1;
-                column = 0;
-                if (line >= lines) break;
-            } else if (std::sscanf(code.c_str(), "%u;2;%u;%u;%u", &a, &r, &g, &b) == 4) {
-                (a == 38 ? foreground : background) = r << 16 | g << 8 | b;
-            }
-            at = end + 1;
-        } else if (output.compare(at, 3, "\u2580") == 0) {
-            if (column < columns) {
-                for (const auto& [row, color] : {std::pair{2 * line, foreground}, std::pair{2 * line + 1, background}}) {
-                    std::uint8_t* p = picture.data() + 3 * (columns * row + column);
-                    p[0] = static_cast<std::uint8_t>(color >> 16);
-                    p[1] = static_cast<std::uint8_t>(color >> 8);
-                    p[2] = static_cast<std::uint8_t>(color);
-                }
-            }
-            ++column;
-            ++cells[static_cast<std::size_t>(line)];
-            at += 3;
-        } else {
-            ++at;
+// The screen after the output up to the end of the last whole frame.
+TerminalEmulator ScreenAfter(const std::string& output, int columns, int lines, std::size_t end) {
+    TerminalEmulator screen(columns, lines);
+    if (end != std::string::npos) screen.Feed(std::string_view(output).substr(0, end + 3));
+    return screen;
+}
+
+// The picture on a screen of 24-bit colours, `width` x `height` pixels from cell (top, left).
+std::vector<std::uint8_t> PictureOn(const TerminalEmulator& screen, int top, int left, int width, int height) {
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width * height * 3));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const ShownCell& cell = screen.At(top + row / 2, left + column);
+            const std::uint32_t color = (row % 2 == 0 ? cell.upper : cell.lower).value;
+            std::uint8_t* p = picture.data() + 3 * (row * width + column);
+            p[0] = static_cast<std::uint8_t>(color >> 16);
+            p[1] = static_cast<std::uint8_t>(color >> 8);
+            p[2] = static_cast<std::uint8_t>(color);
         }
     }
     return picture;
@@ -207,11 +216,9 @@ std::vector<std::uint8_t> PictureFrom(const std::string& output, std::size_t sta
 
 // The last whole picture at full size.
 Picture LastPicture(const std::string& output) {
+    const TerminalEmulator screen = ScreenAfter(output, FrameWidth, FrameHeight / 2, LastPictureEnd(output));
+    const auto rgb = PictureOn(screen, 0, 0, FrameWidth, FrameHeight);
     Picture picture{};
-    const std::size_t last_line = output.rfind("\x1b[48;1H");
-    if (last_line == std::string::npos) return picture;
-    std::vector<int> cells;
-    const auto rgb = PictureFrom(output, output.rfind("\x1b[1;1H", last_line), FrameWidth, FrameHeight / 2, cells);
     std::copy(rgb.begin(), rgb.end(), picture.begin());
     return picture;
 }
@@ -221,9 +228,9 @@ TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
     const termios before = play.Modes();
     ASSERT_TRUE(play.WaitForPicture());
     play.Read(300ms);
-    EXPECT_NE(play.Output().find("\x1b[38;2;48;38;83m"), std::string::npos) << "top of the sky";
-    EXPECT_NE(play.Output().find(";2;222;82;78m"), std::string::npos) << "the car's body";
-    EXPECT_EQ(CarColumnIn(LastPicture(play.Output())), 80);
+    const Picture shown = LastPicture(play.Output());
+    EXPECT_EQ(PixelAt(shown.data(), 0, 0), 0x302653u) << "top of the sky, in 24-bit colour";
+    EXPECT_EQ(CarColumnIn(shown), 80);
     for (const char* left : {"\x1b[1;5D", "\x1b[1;5D", "\x1bOD", "\x1b[1;5D", "\x1b[D"}) {  // mostly Ctrl-Left
         play.Type(left);
         play.Read(80ms);
@@ -250,11 +257,11 @@ TEST(TerminalPlay, ShowsTheSceneSteersQuitsAndRestoresTheTerminal) {
 TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
     PlayInTerminal play(80, 24);
     ASSERT_TRUE(play.WaitForPicture());
-    const std::size_t first = play.Output().find("\x1b[1;1H");
-    ASSERT_NE(first, std::string::npos);
-    std::vector<int> cells;
-    const auto shown = PictureFrom(play.Output(), first, 80, 24, cells);
-    EXPECT_EQ(cells, std::vector<int>(24, 80)) << "24 lines of 80 cells: the terminal's size";
+    const TerminalEmulator screen = ScreenAfter(play.Output(), 80, 24, FindPictureEnd(play.Output(), 0));
+    for (int line = 0; line < 24; ++line) {
+        for (int column = 0; column < 80; ++column) ASSERT_TRUE(screen.At(line, column).drawn) << line << "," << column;
+    }
+    const auto shown = PictureOn(screen, 0, 0, 80, 48);
     // The first frame, each 2 x 2 block of pixels averaged.
     const Picture frame = LoadedScene().Draw(0, 0);
     int differences = 0;
@@ -272,6 +279,69 @@ TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
     EXPECT_EQ(differences, 0);
     play.Type("\x03");
     EXPECT_EQ(play.Wait(), 0);
+}
+
+// The colours the environment names, the picture in the middle of a large
+// terminal, and all of it again at a new size.
+TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
+    struct Case {
+        Environment environment;
+        drive::ColorDepth depth;
+    };
+    const Case cases[] = {
+        {{"linux", nullptr}, drive::ColorDepth::Ansi16},
+        {{"xterm-256color", nullptr}, drive::ColorDepth::Palette256},
+        {{"xterm", "24bit"}, drive::ColorDepth::Direct},
+    };
+    const Picture frame = LoadedScene().Draw(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.term);
+        PlayInTerminal play(200, 60, c.environment);
+        ASSERT_TRUE(play.WaitForPicture());
+        const TerminalEmulator screen = ScreenAfter(play.Output(), 200, 60, FindPictureEnd(play.Output(), 0));
+        int wrong = 0;
+        for (int line = 0; line < 60; ++line) {
+            for (int column = 0; column < 200; ++column) {
+                const ShownCell& cell = screen.At(line, column);
+                const bool inside = line >= 6 && line < 54 && column >= 20 && column < 180;  // 160 x 48, centred
+                ASSERT_EQ(cell.drawn, inside) << line << "," << column;
+                if (!inside) continue;
+                for (const int half : {0, 1}) {
+                    const std::uint32_t pixel = PixelAt(frame.data(), 2 * (line - 6) + half, column - 20);
+                    const Ink expected = c.depth == drive::ColorDepth::Direct
+                                             ? Ink{Ink::Rgb, pixel}
+                                             : Ink{Ink::Entry, static_cast<std::uint32_t>(drive::NearestEntry(c.depth, pixel))};
+                    wrong += (half == 0 ? cell.upper : cell.lower) != expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+
+        // A new size: the screen is cleared and the picture drawn whole, centred anew.
+        winsize size{};
+        size.ws_col = 100;
+        size.ws_row = 40;
+        ASSERT_EQ(ioctl(play.Master(), TIOCSWINSZ, &size), 0);
+        play.Signal(SIGWINCH);
+        const std::size_t resized = play.Output().size();
+        std::size_t cleared = std::string::npos;
+        for (int tries = 0; tries < 250; ++tries) {
+            play.Read(20ms);
+            cleared = play.Output().find("\x1b[2J", resized);
+            if (cleared != std::string::npos && FindPictureEnd(play.Output(), cleared) != std::string::npos) break;
+        }
+        ASSERT_NE(cleared, std::string::npos);
+        ASSERT_NE(FindPictureEnd(play.Output(), cleared), std::string::npos);
+        TerminalEmulator small(100, 40);
+        small.Feed(std::string_view(play.Output()).substr(cleared, FindPictureEnd(play.Output(), cleared) + 3 - cleared));
+        for (int line = 0; line < 40; ++line) {
+            for (int column = 0; column < 100; ++column) {
+                ASSERT_EQ(small.At(line, column).drawn, line >= 5 && line < 35) << line << "," << column;  // 100 x 30
+            }
+        }
+        play.Type("q");
+        EXPECT_EQ(play.Wait(), 0);
+    }
 }
 
 // A terminal slower than the frames (a remote link): frames are dropped,
@@ -328,6 +398,7 @@ TEST(TerminalPlay, AStopGivesTheTerminalBackUntilThePlayerContinues) {
         EXPECT_TRUE(play.WaitForPicture(stopped)) << "playing on";
         EXPECT_FALSE(play.Stopped());
         EXPECT_NE(play.Output().find(EnterScreen, stopped), std::string::npos) << "the player's screen again";
+        EXPECT_NE(play.Output().find("\x1b[2J", stopped), std::string::npos) << "drawn whole again";
         EXPECT_EQ(play.Modes().c_lflag & LineModes, 0u) << "raw again";
     }
     play.Type("q");

@@ -1,6 +1,7 @@
 // drive window, run in this process on SDL's offscreen video driver: the
-// window's pixels show the frame at the chosen scale, arrow keys steer, F12
-// saves frames without ever overwriting one, and signals still end it.
+// window's pixels show the frame at the chosen scale, arrow keys and game
+// controllers steer, F11 goes full screen and back, F12 saves frames without
+// ever overwriting one, and signals still end it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "host/window_player.h"
@@ -141,6 +143,135 @@ TEST(WindowPlayerSignals, ASignalEndsThePlayerByThatSignal) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << "status " << status;
     }
+}
+
+// A game controller as SDL's virtual joystick makes it: plugged in while the
+// player runs, its buttons and axes set by the test.
+class VirtualController {
+public:
+    VirtualController() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        joystick_ = SDL_JoystickOpen(index_);
+    }
+    ~VirtualController() { Unplug(); }
+    bool Plugged() const { return joystick_ != nullptr; }
+    void Set(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void Set(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
+    void Unplug() {
+        if (joystick_ == nullptr) return;
+        SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+        joystick_ = nullptr;
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST(WindowPlayer, AGameControllerSteersWithItsDpadAndLeftStick) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const drive::SceneModule module(SCENE_LIBRARY_PATH);
+    drive::WindowPlayer player(module, 1);
+    ASSERT_TRUE(player.Step());
+    int column = CarColumnIn(FrameIn(player.ReadBack(), 1));
+    ASSERT_EQ(column, 80);
+
+    // SDL gives a controller's input to the window with the focus, and an
+    // offscreen window never has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    VirtualController pad;  // plugged in while playing
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    ASSERT_TRUE(player.Step());  // sees it arrive
+    struct Case {
+        const char* what;
+        std::function<void(VirtualController&)> set;
+        int moved;  // columns a frame
+    };
+    const Case cases[] = {
+        {"d-pad left", [](VirtualController& p) { p.Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, -2},
+        {"released", [](VirtualController& p) { p.Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false); }, 0},
+        {"d-pad right", [](VirtualController& p) { p.Set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); }, 2},
+        {"d-pad right released", [](VirtualController& p) { p.Set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); }, 0},
+        {"stick far left", [](VirtualController& p) { p.Set(SDL_CONTROLLER_AXIS_LEFTX, Sint16{-32768}); }, -2},
+        {"stick a little left, in the dead zone", [](VirtualController& p) { p.Set(SDL_CONTROLLER_AXIS_LEFTX, Sint16{-6000}); }, 0},
+        {"stick a little right, in the dead zone", [](VirtualController& p) { p.Set(SDL_CONTROLLER_AXIS_LEFTX, Sint16{6000}); }, 0},
+        {"stick half right", [](VirtualController& p) { p.Set(SDL_CONTROLLER_AXIS_LEFTX, Sint16{16000}); }, 2},
+        {"right stick is not steering", [](VirtualController& p) {
+             p.Set(SDL_CONTROLLER_AXIS_LEFTX, Sint16{0});
+             p.Set(SDL_CONTROLLER_AXIS_RIGHTX, Sint16{-32768});
+         }, 0},
+    };
+    column = CarColumnIn(FrameIn(player.ReadBack(), 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(pad);
+        for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(player.Step());
+        const int now = CarColumnIn(FrameIn(player.ReadBack(), 1));
+        EXPECT_EQ(now - column, 3 * c.moved);
+        column = now;
+    }
+
+    // Unplugged while held: the car goes straight on.
+    pad.Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    ASSERT_TRUE(player.Step());
+    pad.Unplug();
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(player.Step());
+    column = CarColumnIn(FrameIn(player.ReadBack(), 1));
+    ASSERT_TRUE(player.Step());
+    EXPECT_EQ(CarColumnIn(FrameIn(player.ReadBack(), 1)), column);
+}
+
+// F11: the whole screen, the frame still scaled by whole pixels and centred
+// between black bars; F11 again: a window. (The offscreen driver keeps the
+// window at the screen's size when it leaves full screen, and its OpenGL
+// surface keeps the first size: the software renderer shows what is drawn.)
+TEST(WindowPlayer, F11SwitchesFullScreenKeepingWholePixels) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const drive::SceneModule module(SCENE_LIBRARY_PATH);
+    drive::WindowPlayer player(module, 2);
+    unsetenv("SDL_RENDER_DRIVER");
+    LoadedScene expected_scene;
+    ASSERT_TRUE(player.Step());
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+
+    PressKey(SDLK_F11);
+    ASSERT_TRUE(player.Step());
+    EXPECT_TRUE(player.FullScreen());
+    expected_scene.Draw(0, 0);
+    const drive::Image full = player.ReadBack();
+    ASSERT_EQ(full.width, desktop.w);
+    ASSERT_EQ(full.height, desktop.h);
+    const int scale = std::min(full.width / FrameWidth, full.height / FrameHeight);
+    ASSERT_GT(scale, 2);
+    const int left = (full.width - scale * FrameWidth) / 2;
+    const int top = (full.height - scale * FrameHeight) / 2;
+    ASSERT_TRUE(left > 0 || top > 0) << "this test wants bars";
+    const Picture frame = expected_scene.Draw(1, 0);
+    int wrong = 0;
+    for (int y = 0; y < full.height; ++y) {
+        for (int x = 0; x < full.width; ++x) {
+            const std::uint8_t* shown = full.rgb.data() + 3 * (y * full.width + x);
+            const bool inside = x >= left && x < left + scale * FrameWidth && y >= top && y < top + scale * FrameHeight;
+            const std::uint32_t expected = inside ? PixelAt(frame.data(), (y - top) / scale, (x - left) / scale) : 0;
+            wrong += (std::uint32_t{shown[0]} << 16 | std::uint32_t{shown[1]} << 8 | shown[2]) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << full.width << " x " << full.height << " pixels at scale " << scale;
+
+    PressKey(SDLK_F11);
+    ASSERT_TRUE(player.Step());
+    EXPECT_FALSE(player.FullScreen());
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #   - the zip's scene.exe, with the zip's stand-in runtime beside it, under
 #     Wine: its structure, and the image tests (draws exactly, exit status);
 #   - the zip's drive.exe plays, steers, saves and quits on a virtual display.
-#   check_windows_zip.sh BUILD_DIR IMAGE_TEST COUNTING_RUNTIME VIEWER_TEST LOAD_RECORDER
+#   check_windows_zip.sh BUILD_DIR IMAGE_TEST COUNTING_RUNTIME VIEWER_TEST LOAD_RECORDER STUB_PAD
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
-image_test=$2 counting_runtime=$3 viewer_test=$4 load_recorder=$5
+image_test=$2 counting_runtime=$3 viewer_test=$4 load_recorder=$5 stub_pad=$6
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -30,4 +30,4 @@ wine=(env WINEPREFIX="$build_dir/wineprefix" WINEDEBUG=-all /usr/lib/wine/wine64
 "${wine[@]}" "$image_test" "$root/bin/scene.exe" "$root/bin/xgameruntime.dll" "$counting_runtime" \
   "1=$root/bin/xgameruntime.dll"
 "$here/../windows/with_display.sh" "$build_dir/wineprefix-display" \
-  "$viewer_test" "$root/bin/drive.exe" "$root/bin/scene.exe" "$root/bin/xgameruntime.dll" "$load_recorder"
+  "$viewer_test" "$root/bin/drive.exe" "$root/bin/scene.exe" "$root/bin/xgameruntime.dll" "$load_recorder" "$stub_pad"

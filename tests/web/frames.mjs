@@ -46,3 +46,13 @@ export function frameDifference(actual, expected) {
   return `first difference at row ${Math.floor(pixel / FrameWidth)}, column ${pixel % FrameWidth}, byte ${at % 3}`
     + `: ${actual[at]} instead of ${expected[at]}`;
 }
+
+// A GIF file decoded by Pillow (Debian's python3-pil), not by our own code.
+export function decodeGif(path) {
+  const result = spawnSync('/usr/bin/python3', [new URL('decode_gif.py', import.meta.url).pathname, path],
+    { maxBuffer: 1 << 30 });
+  if (result.status !== 0) throw new Error(`decode_gif.py failed: ${result.stderr}`);
+  const gif = JSON.parse(result.stdout);
+  for (const frame of gif.frames) frame.rgb = Buffer.from(frame.rgb, 'base64');
+  return gif;
+}

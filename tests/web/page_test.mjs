@@ -1,10 +1,11 @@
 // The page in headless Chromium: what the canvas shows is exactly what the
 // native library draws for the steering the page applied; keys, pointers,
-// pause and save work; frames follow the clock, not the display; the page from
-// `drive html` runs from file://, the folder's page there says why it cannot;
-// no console errors and no requests but the page's own. On the screen, device
-// pixel by device pixel, the frame is enlarged exactly at every device-pixel
-// ratio, and the controls sit under it, whole, on phones and desktops.
+// game pads, pause, save, full screen and recording a GIF work; frames follow
+// the clock, not the display; the page from `drive html` runs from file://,
+// the folder's page there says why it cannot; no console errors and no
+// requests but the page's own. On the screen, device pixel by device pixel,
+// the frame is enlarged exactly at every device-pixel ratio, and the controls
+// sit under it, whole, on phones and desktops.
 //
 // The animation frames come from the test (see installTestClock), so every
 // frame drawn, and the steering held while it was drawn, is known exactly.
@@ -17,7 +18,7 @@ import { extname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { installTestClock, launchChromium } from './browser.mjs';
-import { FrameHeight, FrameWidth, frameDifference, nativeFrames } from './frames.mjs';
+import { FrameHeight, FrameWidth, decodeGif, frameDifference, nativeFrames } from './frames.mjs';
 import { decodePng } from './png.mjs';
 
 const FrameMs = 1000 / 30;
@@ -138,10 +139,10 @@ const holds = [
 
 // Drives through every way of steering, one frame at a time, and checks each
 // frame shown against the native library's frame for the same calls.
-async function checkDrive(page) {
+async function checkDrive(page, ways = holds) {
   const calls = [[0, 0]];  // the page draws frame 0 on load, steering nothing
   const pictures = [await shown(page)];
-  for (const [name, steer, hold, release] of holds) {
+  for (const [name, steer, hold, release] of ways) {
     await hold(page);
     for (let i = 0; i < 4; ++i) {
       await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
@@ -164,7 +165,8 @@ test('the served page shows the native frames for the steering it applied', asyn
   assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', 'keys reach the page without a click');
   await checkDrive(page);
   assert.deepEqual(problems, []);
-  assert.deepEqual(requests.sort(), ['', 'drive.js', 'scene.wasm', 'style.css'].map((name) => servedUrl + name));
+  assert.deepEqual(requests.sort(),
+    ['', 'drive.js', 'gif_encoder.js', 'scene.wasm', 'style.css'].map((name) => servedUrl + name));
   await page.close();
 });
 
@@ -545,6 +547,109 @@ test('the folder\'s page opened from file:// says on one line what to open inste
   });
   assert.match(shown.text, /open drive\.html.*or serve this folder/);
   assert.equal(shown.lines, 1, shown.text);
-  assert.deepEqual(shown.disabled, [true, true], 'the buttons are off');
+  assert.deepEqual(shown.disabled, [true, true, true, true], 'the buttons are off');
+// Game pads as navigator.getGamepads reports them (standard mapping: buttons
+// 14 and 15 the d-pad's left and right, axes[0] the left stick's x).
+function setPads(page, pads) {
+  return page.evaluate((list) => {
+    window.testPads = list.map(({ pressed = [], axes = [0, 0, 0, 0], connected = true }) => ({
+      connected, mapping: 'standard', axes,
+      buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: pressed.includes(i), value: pressed.includes(i) ? 1 : 0 })),
+    }));
+  }, pads);
+}
+const padHold = (name, steer, pads) => [name, steer, (page) => setPads(page, pads), (page) => setPads(page, [])];
+const padHolds = [
+  padHold('no pad', 0, []),
+  padHold('d-pad left', -1, [{ pressed: [14] }]),
+  padHold('d-pad right', 1, [{ pressed: [15] }]),
+  padHold('left stick far left', -1, [{ axes: [-1, 0, 0, 0] }]),
+  padHold('left stick a little left, in the dead zone', 0, [{ axes: [-0.2, 0, 0, 0] }]),
+  padHold('left stick a little right, in the dead zone', 0, [{ axes: [0.2, 0.9, 0, 0] }]),
+  padHold('left stick half right', 1, [{ axes: [0.5, 0, 0, 0] }]),
+  padHold('the right stick is no steering', 0, [{ axes: [0, 0, -1, 0] }]),
+  padHold('a second pad, holding left, the first slot empty', -1, [{ connected: false }, { pressed: [14] }]),
+  padHold('two pads, left and right', 0, [{ pressed: [14] }, { axes: [1, 0, 0, 0] }]),
+];
+
+test('game pads steer with the d-pad and the left stick, outside its dead zone', async () => {
+  const opened = await openPage(servedUrl);
+  await opened.page.evaluate(() => {
+    window.testPads = [];
+    navigator.getGamepads = () => window.testPads;
+  });
+  await checkDrive(opened.page, padHolds);
+  assert.deepEqual(opened.problems, []);
+  await opened.page.close();
+});
+
+test('F and the Full screen button fill the screen and go back', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  // In full screen only the picture shows, not the button: F leaves it.
+  const f = () => page.keyboard.press('f');
+  for (const [name, enter] of [['F', f], ['the button', () => page.click('#fullscreen')]]) {
+    await enter();
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    assert.equal(await fullScreen(), 'stage', `${name}: the picture's stage fills the screen`);
+    const layout = await page.evaluate(() => ({
+      canvas: document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio,
+      stageWidth: document.getElementById('stage').clientWidth * devicePixelRatio,
+      stageHeight: document.getElementById('stage').clientHeight * devicePixelRatio,
+      background: getComputedStyle(document.getElementById('stage')).backgroundColor,
+    }));
+    const scale = Math.floor(Math.min(layout.stageWidth / FrameWidth, layout.stageHeight / FrameHeight));
+    assert.equal(layout.canvas, scale * FrameWidth, `${name}: enlarged ${scale} times, whole pixels`);
+    assert.equal(layout.background, 'rgb(0, 0, 0)', `${name}: black bars`);
+    await f();
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', `${name}: keys still reach the page`);
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('R and the Record button save what was shown as a looping GIF, exact and in true time', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const downloads = join(scratch, 'recordings');
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const calls = [[0, 0]];
+  await runFor(page, 0);
+  const ways = [['R', () => page.keyboard.press('r')], ['the Record button', () => page.click('#record')]];
+  for (const [name, toggle] of ways) {
+    // A few frames before, not recorded.
+    for (let i = 0; i < 3; ++i) {
+      await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
+      calls.push([calls.length, 0]);
+    }
+    await toggle();
+    const first = calls.length;
+    for (const [key, steer, frames] of [[null, 0, 5], ['ArrowLeft', -1, 7], ['d', 1, 4], [null, 0, 3]]) {
+      if (key) await page.keyboard.down(key);
+      for (let i = 0; i < frames; ++i) {
+        await page.evaluate((ms) => window.testClock.tick(ms), FrameMs);
+        calls.push([calls.length, steer]);
+      }
+      if (key) await page.keyboard.up(key);
+    }
+    await toggle();
+    const count = calls.length - first;
+    const file = join(downloads, `scene-drive-${count}-frames.gif`);
+    for (let wait = 0; wait < 100 && !existsSync(file); ++wait) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(existsSync(file), `${name}: ${file} saved`);
+    const gif = decodeGif(file);
+    assert.deepEqual([gif.width, gif.height, gif.loop], [FrameWidth, FrameHeight, 0], `${name}: 160 x 96, looping`);
+    const expected = nativeFrames(calls).slice(first);
+    assert.equal(gif.frames.length, count, `${name}: every frame shown while recording`);
+    gif.frames.forEach((frame, i) => {
+      assert.equal(frameDifference(frame.rgb, expected[i]), '', `${name}: frame ${i} of the recording`);
+    });
+    // Delays in hundredths: 3, 4, 3, 3, 4, 3, ... (Pillow reports milliseconds).
+    const delays = gif.frames.map((frame) => frame.duration / 10);
+    assert.deepEqual(delays, delays.map((_, n) => [3, 4, 3][n % 3]), `${name}: delays`);
+  }
+  await session.detach();
+  assert.deepEqual(problems, []);
   await page.close();
 });

@@ -1,13 +1,15 @@
 // drive.exe, the Windows viewer, run as a user runs it on a display: the
 // picture in its window is read back from the screen and must be exactly a
-// frame of scene.exe, enlarged by whole pixels with black bars; keys steer;
-// F12 saves beside it, named by the frame number, without overwriting; Esc or closing ends it with 0; a
+// frame of scene.exe, enlarged by whole pixels with black bars, also full
+// screen (F11); keys and a game pad steer; F12 saves beside it, named by the
+// frame number, without overwriting; Esc or closing ends it with 0; a
 // missing or wrong scene.exe is one message and status 1.
 //
-//   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL
+//   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL STUB_PAD_DLL
 #include <windows.h>
 
 #include <objbase.h>
+#include <xinput.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "tests/windows/library_frames.h"
 #include "tests/windows/png_reader.h"
 #include "tests/windows/scratch_folder.h"
+#include "tests/windows/stub_pad.h"
 #include "tests/windows/viewer_process.h"
 
 namespace {
@@ -32,6 +35,7 @@ std::string drive_exe;
 std::string scene_exe;
 std::string runtime_dll;
 std::string load_recorder_dll;
+std::string stub_pad_dll;
 const harness::LibraryFrames* library = nullptr;
 
 // A folder laid out as a user's: the viewer, the image and the runtime side by side.
@@ -158,6 +162,147 @@ TEST_CASE(ArrowsAndADSteerTheCar) {
         CHECK(later && later->car_steps == after->car_steps, std::string(key.name) + ": the car kept moving after release");
         before = later;
         if (!before) return;
+    }
+}
+
+// Wine takes its own built-in DLL of a system name before one beside the
+// program unless told otherwise, per program, in its registry (Windows itself
+// loads the one beside drive.exe, as the viewer asks). Removed again after.
+class WineNativeFirst {
+public:
+    explicit WineNativeFirst(const char* dll) : dll_(dll) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return;
+        }
+        constexpr char order[] = "native,builtin";
+        RegSetValueExA(key_, dll_, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+    }
+    ~WineNativeFirst() {
+        if (key_ == nullptr) return;
+        RegDeleteValueA(key_, dll_);
+        RegCloseKey(key_);
+    }
+    WineNativeFirst(const WineNativeFirst&) = delete;
+    WineNativeFirst& operator=(const WineNativeFirst&) = delete;
+
+private:
+    static constexpr char Key[] = "Software\\Wine\\AppDefaults\\drive.exe\\DllOverrides";
+    const char* dll_;
+    HKEY key_ = nullptr;
+};
+
+// The pad is the test's own xinput1_4.dll beside the viewer (Wine's XInput
+// sees no pads on a virtual display). It is plugged in after the start; each
+// state is held a moment, then the pad is let go, so the car stays on the road.
+TEST_CASE(AGamePadSteersWithItsDpadAndLeftStick) {
+    const WineNativeFirst native_first("xinput1_4");
+    harness::StubPad pad;
+    CHECK(pad.Ready(), "cannot share the pad's state");
+    if (!pad.Ready()) return;
+    pad.Set(false, 0, 0);
+    ScratchFolder folder, working;
+    LayOut(folder);
+    folder.Copy(stub_pad_dll, "xinput1_4.dll");
+    ViewerProcess viewer(folder.Path(), working.Path());
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    std::string seen;
+    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
+    CHECK(pad.Calls() > 0, "the viewer never asked the pad beside it");
+    pad.Set(true, 0, 0);  // plugged in now: found within a second
+    // A pad that steers is seen by the car moving that way (waited for, up
+    // to 10 s); one that must not steer, by two pictures a moment apart
+    // showing the car where it was.
+    const auto moves = [&](int direction, std::string& what) {
+        const auto from = ShownOrigin(viewer, seen);
+        if (!from) return false;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            const auto now = ShownOrigin(viewer, seen);
+            if (!now) return false;
+            const int moved = now->car_steps - from->car_steps;
+            if (direction == 0 ? moved != 0 : moved * direction >= 1) {
+                what = "moved " + std::to_string(moved) + " steps";
+                return direction != 0;
+            }
+            if (direction == 0 && GetTickCount() - start >= 300) return true;
+            Sleep(20);
+        }
+        what = "did not move";
+        return direction == 0;
+    };
+    // Once a pad is let go: until the car stands still (at most 10 s).
+    const auto settle = [&]() {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < 10000) {
+            const auto before = ShownOrigin(viewer, seen);
+            Sleep(150);
+            const auto after = ShownOrigin(viewer, seen);
+            if (!before || !after || before->car_steps == after->car_steps) return;
+        }
+    };
+    struct Case {
+        const char* what;
+        WORD buttons;
+        SHORT stick;
+        int direction;
+    };
+    for (const Case c : {Case{"d-pad left", XINPUT_GAMEPAD_DPAD_LEFT, 0, -1},
+                         Case{"d-pad right", XINPUT_GAMEPAD_DPAD_RIGHT, 0, +1},
+                         Case{"stick far left", 0, -32768, -1},
+                         Case{"stick a little left, in the dead zone", 0, -6000, 0},
+                         Case{"stick a little right, in the dead zone", 0, 6000, 0},
+                         Case{"stick half right", 0, 16000, +1},
+                         Case{"the right stick's buttons are no steering", XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B, 0, 0}}) {
+        pad.Set(true, c.buttons, c.stick);
+        std::string what;
+        CHECK(moves(c.direction, what), std::string(c.what) + ": the car " + what + "; " + seen);
+        pad.Set(true, 0, 0);
+        settle();
+    }
+    // Unplugged while held right: the car goes straight on.
+    pad.Set(true, XINPUT_GAMEPAD_DPAD_RIGHT, 0);
+    std::string what;
+    CHECK(moves(+1, what), "d-pad right before unplugging: the car " + what);
+    pad.Set(false, XINPUT_GAMEPAD_DPAD_RIGHT, 0);
+    settle();  // a car still moving 10 s later fails next
+    CHECK(moves(0, what), "the car kept moving after the pad was unplugged: it " + what);
+}
+
+// F11 fills the screen: the frame at the largest whole scale, centred between
+// black bars; F11 again gives the window back at its size.
+TEST_CASE(F11FillsTheScreenAndGivesTheWindowBack) {
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
+    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    if (viewer.Window() == nullptr) return;
+    viewer.SetClientSize(500, 300);
+    std::string seen;
+    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+    const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+    struct Step {
+        const char* what;
+        int width, height;
+    };
+    for (const Step step : {Step{"full screen", screen_width, screen_height}, Step{"back", 500, 300}}) {
+        viewer.Post(WM_KEYDOWN, VK_F11, 1);
+        viewer.Post(WM_KEYUP, VK_F11, 1 | (1LL << 30) | (1LL << 31));
+        harness::Screenshot shot;
+        const DWORD start = GetTickCount();
+        do {
+            Sleep(50);
+            shot = viewer.Capture();
+        } while ((shot.width != step.width || shot.height != step.height) && GetTickCount() - start < 10000);
+        CHECK(shot.width == step.width && shot.height == step.height,
+              std::string(step.what) + ": the client area is " + std::to_string(shot.width) + "x" +
+                  std::to_string(shot.height) + ", not " + std::to_string(step.width) + "x" + std::to_string(step.height));
+        const auto origin = ShownOrigin(viewer, seen);
+        CHECK(origin.has_value(), std::string(step.what) + ": " + seen);
+        const int scale = std::min(step.width / FrameWidth, step.height / FrameHeight);
+        CHECK(harness::FrameInScreenshot(viewer.Capture()).scale == scale,
+              std::string(step.what) + ": not enlarged " + std::to_string(scale) + " times");
     }
 }
 
@@ -303,14 +448,15 @@ std::string WindowsPath(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL\n");
+    if (argc != 6) {
+        std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL STUB_PAD_DLL\n");
         return 2;
     }
     drive_exe = WindowsPath(argv[1]);
     scene_exe = WindowsPath(argv[2]);
     runtime_dll = WindowsPath(argv[3]);
     load_recorder_dll = WindowsPath(argv[4]);
+    stub_pad_dll = WindowsPath(argv[5]);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the PNG reader
     ScratchFolder module_folder;
     LayOut(module_folder);
