@@ -299,7 +299,7 @@ function toggleRecording() {
   }
   const frames = recording;
   recording = null;
-  recordButton.textContent = 'Record GIF';
+  recordButton.textContent = 'Record';
   recordButton.setAttribute('aria-pressed', 'false');
   if (frames.length === 0) return;
   let gif;

@@ -441,7 +441,9 @@ test('a window smaller than the frame shows it whole at 1 to 1 and scrolls to th
       assert.ok(layout.width >= FrameWidth && layout.height >= FrameHeight, `canvas of ${layout.width} x ${layout.height}`);
       assert.deepEqual([layout.left, layout.top], [0, 0]);
       assert.ok(layout.footerTop >= layout.bottom - 0.01, 'the controls are under the picture');
-      assert.ok(layout.scrollHeight >= layout.footerBottom - 0.01, 'the controls can be scrolled to');
+      // scrollHeight is a whole number of CSS px; the footer may end inside the last one.
+      assert.ok(layout.scrollHeight >= layout.footerBottom - 1,
+        `the controls can be scrolled to: they end at ${layout.footerBottom}, the page at ${layout.scrollHeight}`);
       // Scrolled to the far corner, the screen shows the frame's lower right corner, exact.
       await page.evaluate(() => window.scrollTo(1e6, 0));
       const frame = await page.evaluate(() => window.scrollX);
@@ -548,6 +550,9 @@ test('the folder\'s page opened from file:// says on one line what to open inste
   assert.match(shown.text, /open drive\.html.*or serve this folder/);
   assert.equal(shown.lines, 1, shown.text);
   assert.deepEqual(shown.disabled, [true, true, true, true], 'the buttons are off');
+  await page.close();
+});
+
 // Game pads as navigator.getGamepads reports them (standard mapping: buttons
 // 14 and 15 the d-pad's left and right, axes[0] the left stick's x).
 function setPads(page, pads) {
