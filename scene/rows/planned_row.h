@@ -8,14 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
-#include "scene/bytes16.h"
-#include "scene/paint.h"
-#include "scene/row_plan.h"
-
-#define SCENE_ALWAYS_INLINE [[gnu::always_inline]] inline
-#define SCENE_INLINE_LAMBDA __attribute__((always_inline))
+#include "scene/rows/bytes16.h"
+#include "scene/rows/for_each_index.h"
+#include "scene/rows/paint.h"
+#include "scene/rows/row_plan.h"
 
 namespace scene {
 
@@ -44,11 +41,12 @@ SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const Paints& paints) {
     constexpr const StorePlan& plan = StorePlanOf<Band, Row, Store>;
     constexpr std::int32_t phase = Store % StoresPerUnit;
     Bytes16 bytes = paints.template Of<plan.piece_kind[0]>().at[phase];
-    [&]<std::int32_t... Piece>(std::integer_sequence<std::int32_t, Piece...>) SCENE_INLINE_LAMBDA {
-        ((bytes = TakeWhere(BytesFrom<plan.piece_first_byte[Piece + 1]>(), bytes,
-                            paints.template Of<plan.piece_kind[Piece + 1]>().at[phase])),
-         ...);
-    }(std::make_integer_sequence<std::int32_t, plan.piece_count - 1>{});
+    // Each later piece takes over from its first byte to the end of the store.
+    ForEachIndex<plan.piece_count - 1>([&](auto i) SCENE_INLINE_LAMBDA {
+        constexpr std::int32_t piece = i + 1;
+        bytes = TakeWhere(BytesFrom<plan.piece_first_byte[piece]>(), bytes,
+                          paints.template Of<plan.piece_kind[piece]>().at[phase]);
+    });
     return bytes;
 }
 
@@ -59,20 +57,16 @@ struct NoOverlay {
 
 template <typename Band, std::int32_t Row, typename Paints, typename Overlay = NoOverlay>
 SCENE_ALWAYS_INLINE void PaintPlannedRow(std::uint8_t* row_bytes, const Paints& paints, const Overlay& overlay = {}) {
-    [&]<std::int32_t... Unit>(std::integer_sequence<std::int32_t, Unit...>) SCENE_INLINE_LAMBDA {
-        (
-            [&]() SCENE_INLINE_LAMBDA {
-                constexpr std::int32_t first = StoresPerUnit * Unit;
-                Bytes16 unit[StoresPerUnit] = {AssembleStore<Band, Row, first>(paints),
-                                               AssembleStore<Band, Row, first + 1>(paints),
-                                               AssembleStore<Band, Row, first + 2>(paints)};
-                overlay.template Over<Unit>(unit);
-                for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
-                    StoreInOrder(row_bytes + StoreBytes * (first + store), unit[store]);
-                }
-            }(),
-            ...);
-    }(std::make_integer_sequence<std::int32_t, UnitsPerRow>{});
+    ForEachIndex<UnitsPerRow>([&](auto unit_index) SCENE_INLINE_LAMBDA {
+        constexpr std::int32_t first = StoresPerUnit * unit_index;
+        Bytes16 unit[StoresPerUnit] = {AssembleStore<Band, Row, first>(paints),
+                                       AssembleStore<Band, Row, first + 1>(paints),
+                                       AssembleStore<Band, Row, first + 2>(paints)};
+        overlay.template Over<unit_index>(unit);
+        for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
+            StoreInOrder(row_bytes + StoreBytes * (first + store), unit[store]);
+        }
+    });
 }
 
 }  // namespace scene

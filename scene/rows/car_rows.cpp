@@ -1,7 +1,7 @@
 // The ground rows with the car over them.
-#include "scene/band_rows.h"
-#include "scene/car_layer.h"
-#include "scene/ground_rows.h"
+#include "scene/rows/band_rows.h"
+#include "scene/rows/car_layer.h"
+#include "scene/rows/ground_rows.h"
 
 namespace scene {
 

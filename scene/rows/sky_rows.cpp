@@ -1,10 +1,8 @@
 // Sky rows. Every pixel is gradient, sun or skyline; which one is settled at
 // compile time from SkyColor, and the three colours are laid out on each call.
-#include <utility>
-
-#include "scene/band_rows.h"
-#include "scene/paint.h"
-#include "scene/planned_row.h"
+#include "scene/rows/band_rows.h"
+#include "scene/rows/paint.h"
+#include "scene/rows/planned_row.h"
 #include "scene/sky_band.h"
 
 namespace scene {
@@ -79,9 +77,10 @@ void PaintSkyRows(std::uint8_t* pixels) {
         const Paint step = PaintOf(GradientStep);
         SkyPaints paints{MadeAtRunTime(PaintOf(SkyKindColor(Gradient, 0))),
                          MadeAtRunTime(PaintOf(SkyKindColor(Sun, 0))), MadeAtRunTime(PaintOf(SkyKindColor(Skyline, 0)))};
-        [&]<std::int32_t... Row>(std::integer_sequence<std::int32_t, Row...>) SCENE_INLINE_LAMBDA {
-            ((PaintPlannedRow<SkyBand, Row>(pixels + RowBytes * Row, paints), paints.StepGradient(step)), ...);
-        }(std::make_integer_sequence<std::int32_t, HorizonRow>{});
+        ForEachIndex<HorizonRow>([&](auto row) SCENE_INLINE_LAMBDA {
+            PaintPlannedRow<SkyBand, row>(pixels + RowBytes * row, paints);
+            paints.StepGradient(step);
+        });
     });
 }
 

@@ -1,8 +1,8 @@
 // The ground rows the car never reaches.
-#include "scene/ground_rows.h"
+#include "scene/rows/ground_rows.h"
 
-#include "scene/band_rows.h"
-#include "scene/car_layer.h"
+#include "scene/rows/band_rows.h"
+#include "scene/rows/car_shape.h"
 
 namespace scene {
 

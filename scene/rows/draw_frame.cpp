@@ -1,8 +1,8 @@
 // The exported entry: steer, then paint the whole frame, top to bottom.
 #include "scene/scene.h"
 
-#include "scene/band_rows.h"
 #include "scene/car.h"
+#include "scene/rows/band_rows.h"
 
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);

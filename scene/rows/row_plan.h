@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "scene/rgb.h"
+#include "scene/rows/for_each_index.h"
 
 namespace scene {
 
@@ -67,11 +67,11 @@ inline constexpr PlanCheck RowCheck = CheckOneRow(Row);
 // The first row, from First to End - 1, that breaks an assumption.
 template <auto CheckOneRow, std::int32_t First, std::int32_t End>
 constexpr PlanCheck CheckRows() {
-    return []<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) {
-        PlanCheck first;
-        ((first.broken == Assumption::Holds ? first = RowCheck<CheckOneRow, First + Offset> : first), ...);
-        return first;
-    }(std::make_integer_sequence<std::int32_t, End - First>{});
+    PlanCheck first;
+    ForEachIndex<End - First>([&](auto offset) {
+        if (first.broken == Assumption::Holds) first = RowCheck<CheckOneRow, First + offset>;
+    });
+    return first;
 }
 
 // Calls `rows` (a generic lambda, so that nothing in it is compiled unless

@@ -4,12 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
-#include <utility>
 
 #include "scene/ground_band.h"
-#include "scene/paint.h"
-#include "scene/planned_row.h"
+#include "scene/rows/paint.h"
+#include "scene/rows/planned_row.h"
 
 namespace scene {
 
@@ -101,16 +99,12 @@ SCENE_ALWAYS_INLINE void PaintGroundRows(std::uint8_t* pixels, std::uint32_t fra
     static_assert(HorizonRow <= First && First <= End && End <= FrameHeight);
     if constexpr (Plannable<CheckRows<CheckGroundRow, HorizonRow, FrameHeight>()>) {
         GroundPaints paints;
-        [&]<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) SCENE_INLINE_LAMBDA {
-            (
-                [&]() SCENE_INLINE_LAMBDA {
-                    constexpr std::int32_t row = First + Offset;
-                    paints.UseBand(InLightBand(row, frame));
-                    PaintPlannedRow<GroundBand, row>(pixels + RowBytes * row, paints,
-                                                     overlay_for(std::integral_constant<std::int32_t, row>{}));
-                }(),
-                ...);
-        }(std::make_integer_sequence<std::int32_t, End - First>{});
+        ForEachIndex<End - First>([&](auto offset) SCENE_INLINE_LAMBDA {
+            constexpr std::int32_t row = First + offset;
+            paints.UseBand(InLightBand(row, frame));
+            PaintPlannedRow<GroundBand, row>(pixels + RowBytes * row, paints,
+                                             overlay_for(std::integral_constant<std::int32_t, row>{}));
+        });
     }
 }
 
