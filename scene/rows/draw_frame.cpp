@@ -7,7 +7,8 @@
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
     scene::PaintSkyRows(pixels);
-    scene::PaintGroundRowsAboveCar(pixels, frame);
-    scene::PaintCarRows(pixels, frame, scene::CarX());
-    scene::PaintGroundRowsBelowCar(pixels, frame);
+    const scene::GroundPaints ground(frame);
+    scene::PaintGroundRowsAboveCar(pixels, ground);
+    scene::PaintCarRows(pixels, ground, scene::CarX());
+    scene::PaintGroundRowsBelowCar(pixels, ground);
 }

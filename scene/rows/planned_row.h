@@ -2,14 +2,15 @@
 // another in increasing address order, each store's bytes put together in
 // registers from the paints of its pieces. Nothing is read back.
 //
-// A band supplies its plan as `Band::Plan(row)` and its paints as an object
-// with `Of<kind>()`. An overlay (the car) may change a unit's three stores
-// before they are written.
+// A band's plans come from its colour sources, its paints from an object with
+// `Of<kind>()`. An overlay (the car) may change a unit's three stores before
+// they are written.
 #pragma once
 
 #include <cstdint>
 
 #include "scene/rows/bytes16.h"
+#include "scene/rows/colour_sources.h"
 #include "scene/rows/for_each_index.h"
 #include "scene/rows/paint.h"
 #include "scene/rows/row_plan.h"
@@ -31,7 +32,7 @@ SCENE_ALWAYS_INLINE Bytes16 BytesFrom() {
 }
 
 template <typename Band, std::int32_t Row>
-inline constexpr RowPlan PlanOf = Band::Plan(Row);
+inline constexpr RowPlan PlanOf = PlanBandRow<Band>(Row);
 
 template <typename Band, std::int32_t Row, std::int32_t Store>
 inline constexpr StorePlan StorePlanOf = PlanStore(PlanOf<Band, Row>, Store);
@@ -55,6 +56,14 @@ struct NoOverlay {
     SCENE_ALWAYS_INLINE void Over(Bytes16 (&)[StoresPerUnit]) const {}
 };
 
+// The overlay of every row, for rows with nothing over them.
+struct NoOverlays {
+    template <typename Row>
+    SCENE_ALWAYS_INLINE NoOverlay operator()(Row) const {
+        return {};
+    }
+};
+
 template <typename Band, std::int32_t Row, typename Paints, typename Overlay = NoOverlay>
 SCENE_ALWAYS_INLINE void PaintPlannedRow(std::uint8_t* row_bytes, const Paints& paints, const Overlay& overlay = {}) {
     ForEachIndex<UnitsPerRow>([&](auto unit_index) SCENE_INLINE_LAMBDA {
@@ -67,6 +76,22 @@ SCENE_ALWAYS_INLINE void PaintPlannedRow(std::uint8_t* row_bytes, const Paints& 
             StoreInOrder(row_bytes + StoreBytes * (first + store), unit[store]);
         }
     });
+}
+
+// Rows First .. End - 1 of the band, each from its plan, top to bottom, into
+// the picture at `pixels`; `overlay_for(row)` gives the overlay of a row (the
+// row as a std::integral_constant). Nothing is compiled unless the band's
+// assumptions hold.
+template <typename Band, std::int32_t First, std::int32_t End, typename Paints, typename OverlayFor = NoOverlays>
+SCENE_ALWAYS_INLINE void PaintPlannedRows(std::uint8_t* pixels, const Paints& paints, OverlayFor overlay_for = {}) {
+    static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
+    if constexpr (Plannable<CheckBand<Band>()>) {
+        ForEachIndex<End - First>([&](auto offset) SCENE_INLINE_LAMBDA {
+            constexpr std::int32_t row = First + offset;
+            PaintPlannedRow<Band, row>(pixels + RowBytes * row, paints,
+                                       overlay_for(std::integral_constant<std::int32_t, row>{}));
+        });
+    }
 }
 
 }  // namespace scene
