@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/bytes16.h"
+#include "scene/rows/bytes16.h"
 #include "scene/rgb.h"
 
 namespace scene {
