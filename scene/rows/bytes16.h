@@ -55,7 +55,11 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
         first = __builtin_bswap64(first);
         second = __builtin_bswap64(second);
     }
-    return std::bit_cast<Bytes16>(std::array<std::uint64_t, 2>{first, second});
+    // Through a vector of two words (element 0 at the lower address), so the
+    // bytes stay in registers: a copy through memory would store 8 bytes
+    // twice and load 16, which stalls the load.
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    return std::bit_cast<Bytes16>(Words{first, second});
 }
 
 // Hides a value from the optimiser: it is then worked with on every call
