@@ -1,14 +1,5 @@
-# Cross-building for 64-bit ARM Linux with Debian's cross compiler, and running
-# the tests under qemu's user-mode emulation.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# 64-bit ARM Linux (arm64), tests under qemu-aarch64.
+set(SCENE_CROSS_TRIPLET aarch64-linux-gnu)
+set(SCENE_CROSS_PROCESSOR aarch64)
+set(SCENE_CROSS_QEMU aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

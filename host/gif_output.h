@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "host/frame.h"
 #include "host/output_file.h"
-#include "host/scene_module.h"
 
 struct GifFileType;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/scene_module.h"
+#include "host/frame.h"
 
 namespace drive {
 

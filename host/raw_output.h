@@ -2,8 +2,8 @@
 // back, for tools that read raw video.
 #pragma once
 
+#include "host/frame.h"
 #include "host/output_file.h"
-#include "host/scene_module.h"
 
 namespace drive {
 

@@ -2,16 +2,13 @@
 // time and DrawFrame is looked up by name. The host never links the renderer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "host/frame.h"
 #include "loader/module_loader.h"
-#include "scene/scene.h"
 
 namespace drive {
-
-using Frame = std::array<std::uint8_t, FrameBytes>;
 
 class SceneModule {
 public:

@@ -22,8 +22,10 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
                  lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
 
-# What cross-building for 64-bit ARM and running its tests under emulation needs.
-arm64_packages=(g++-aarch64-linux-gnu qemu-user)
+# What cross-building for the other Debian architectures (arm64, i386, armhf,
+# s390x, riscv64, ppc64el) and running their tests under emulation needs.
+cross_packages=(g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
+                g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu qemu-user)
 
 # What cross-building the Windows image and testing it and the viewer under
 # Wine, on a virtual X display, needs.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and runs every test suite:
 # the optimised build (GCC and clang), the sanitizer build, the small
-# renderer, the arm64 build under qemu, the Windows images under Wine, a short
-# fuzzing run, and scene.wasm and the page in node and headless Chromium.
+# renderer, the arm64 build under qemu, the library on the other Debian
+# architectures under qemu (i386, armhf, s390x, riscv64, ppc64el), the Windows
+# images under Wine, a short fuzzing run, and scene.wasm and the page in node
+# and headless Chromium.
 #
 #   scripts/test-all.sh             every preset
 #   scripts/test-all.sh web asan    only these, in this order
@@ -13,11 +15,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
-ensure_packages "${native_packages[@]}" "${arm64_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" || exit 1
+ensure_packages "${native_packages[@]}" "${cross_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" || exit 1
 command -v npm >/dev/null || ensure_packages npm || exit 1
 npm ci --no-audit --no-fund || exit 1  # puppeteer-core, as locked in package-lock.json
 
-all_presets=(native asan clang pixels arm64 windows windows-pixels web fuzz)
+all_presets=(native asan clang pixels arm64 i386 armhf s390x riscv64 ppc64el windows windows-pixels web fuzz)
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=("${all_presets[@]}")
 for preset in "${presets[@]}"; do

@@ -70,8 +70,12 @@ version = os.path.basename(sys.argv[1]).split("-")[1]  # scene-VERSION-windows-x
 for path in ("bin/scene.exe", "bin/drive.exe"):
     if path not in inside:
         continue
-    image = pefile.PE(data=archive.read(inside[path]))
+    data = archive.read(inside[path])
+    image = pefile.PE(data=data)
     strings = version_strings(image)
+    # The small build's scene.exe has no room for one within its 4 KiB.
+    if path == "bin/scene.exe" and not strings and len(data) <= 4096:
+        continue
     expect(strings.get("ProductName") == "scene" and strings.get("ProductVersion") == version
            and strings.get("FileVersion") == version and strings.get("FileDescription")
            and strings.get("OriginalFilename") == path.rsplit("/", 1)[-1],

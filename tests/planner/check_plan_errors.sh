@@ -12,9 +12,9 @@ failures=0
 
 # name | file to edit | line to find | line to put before it | file to compile | expected in the error
 cases=(
-  "stars in the sky|sky_band.h|    if (InSkyline(row, column)) return SkylineColor;|    if (row < 20 \&\& (row * 7 + column * 13) % 97 == 3) return 0xFFFFFF;|sky_rows.cpp|SkyPixelsAreGradientSunOrSkyline, 0, 45"
-  "a third car colour|car.h|    return 0xDE524E;                              // body|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|car_rows.cpp|CarRowsHaveAtMostTwoColours, 79"
-  "a wider road|ground_band.h|    if (dx <= KerbHalfWidth(row)) return KerbColor(light);|    if (dx == KerbHalfWidth(row) + 1) return 0x111111;|ground_rows.cpp|GroundPixelsAreGrassRoadKerbOrCentreLine, 40, 73"
+  "a sky of many colours|sky_band.h|    if (InSkyline(row, column)) return SkylineColor;|    if (row < 20) return 0x010203u * static_cast<Rgb>(column);|rows/sky_rows.cpp|BandsHaveAtMost64Colours, 0, 64"
+  "a third car colour|car.h|    return 0xDE524E;                              // body|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|rows/car_rows.cpp|CarRowsHaveAtMostTwoColours, 79"
+  "a striped verge|ground_band.h|    if (dx <= KerbHalfWidth(row)) return KerbColor(light);|    if (row > 90 \&\& column % 2 == 0) return 0x111111;|rows/ground_rows.cpp|RowsHaveAtMost32Runs, 91, -1"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r name file find insert compile expected <<<"$case"

@@ -1,13 +1,14 @@
 // The exported entry: steer, then paint the whole frame, top to bottom.
 #include "scene/scene.h"
 
-#include "scene/band_rows.h"
 #include "scene/car.h"
+#include "scene/rows/band_rows.h"
 
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
     scene::PaintSkyRows(pixels);
-    scene::PaintGroundRowsAboveCar(pixels, frame);
-    scene::PaintCarRows(pixels, frame, scene::CarX());
-    scene::PaintGroundRowsBelowCar(pixels, frame);
+    const scene::GroundPaints ground(frame);
+    scene::PaintGroundRowsAboveCar(pixels, ground);
+    scene::PaintCarRows(pixels, ground, scene::CarX());
+    scene::PaintGroundRowsBelowCar(pixels, ground);
 }

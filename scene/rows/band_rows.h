@@ -6,15 +6,21 @@
 
 #include <cstdint>
 
+#include "scene/rows/bands.h"
+#include "scene/rows/colour_sources.h"
+
 namespace scene {
+
+using GroundPaints = BandPaints<GroundBand>;
 
 // Rows 0 .. HorizonRow - 1.
 void PaintSkyRows(std::uint8_t* pixels);
 
 // Ground rows above the car's rows, then the car's rows with the car at
-// column carX, then the ground rows below them.
-void PaintGroundRowsAboveCar(std::uint8_t* pixels, std::uint32_t frame);
-void PaintCarRows(std::uint8_t* pixels, std::uint32_t frame, std::int32_t carX);
-void PaintGroundRowsBelowCar(std::uint8_t* pixels, std::uint32_t frame);
+// column carX, then the ground rows below them, all in the ground's colours
+// of this frame.
+void PaintGroundRowsAboveCar(std::uint8_t* pixels, const GroundPaints& paints);
+void PaintCarRows(std::uint8_t* pixels, const GroundPaints& paints, std::int32_t carX);
+void PaintGroundRowsBelowCar(std::uint8_t* pixels, const GroundPaints& paints);
 
 }  // namespace scene

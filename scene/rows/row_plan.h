@@ -1,16 +1,16 @@
-// Where a row's paints change, worked out by the compiler from the per-pixel
-// definitions. A band sorts each pixel of a row into a kind of paint (sky:
-// gradient, sun, skyline; ground: grass, road, kerb, centre line); a row is
-// then a few runs of one kind, and each 16-byte store of it one to six pieces.
+// Where a row's colours change, worked out by the compiler from the per-pixel
+// definitions. Each pixel of a row has a kind (for a band, its colour source;
+// see colour_sources.h); a row is then a few runs of one kind, and each
+// 16-byte store of it one to six pieces.
 //
 // Only positions are fixed at compile time. The colours of the kinds are
 // worked out on every call, and the pieces of a store are put together then.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "scene/rgb.h"
+#include "scene/rows/for_each_index.h"
 
 namespace scene {
 
@@ -29,10 +29,8 @@ static_assert(RowBytes % (StoreBytes * StoresPerUnit) == 0, "a row is whole unit
 // where it first fails, and none of that band's rows is compiled.
 enum class Assumption : std::int32_t {
     Holds,
-    SkyPixelsAreGradientSunOrSkyline,
-    SkyGradientStepsByteWise,
-    GroundPixelsAreGrassRoadKerbOrCentreLine,
-    GroundRowsHaveLightAndDarkFrames,
+    BandsHaveAtMost64Colours,
+    BandsRepeatAfterTheirFramePhases,
     RowsHaveAtMost32Runs,
     CarIsSymmetric,
     CarCoversOneRunPerRow,
@@ -67,11 +65,11 @@ inline constexpr PlanCheck RowCheck = CheckOneRow(Row);
 // The first row, from First to End - 1, that breaks an assumption.
 template <auto CheckOneRow, std::int32_t First, std::int32_t End>
 constexpr PlanCheck CheckRows() {
-    return []<std::int32_t... Offset>(std::integer_sequence<std::int32_t, Offset...>) {
-        PlanCheck first;
-        ((first.broken == Assumption::Holds ? first = RowCheck<CheckOneRow, First + Offset> : first), ...);
-        return first;
-    }(std::make_integer_sequence<std::int32_t, End - First>{});
+    PlanCheck first;
+    ForEachIndex<End - First>([&](auto offset) {
+        if (first.broken == Assumption::Holds) first = RowCheck<CheckOneRow, First + offset>;
+    });
+    return first;
 }
 
 // Calls `rows` (a generic lambda, so that nothing in it is compiled unless

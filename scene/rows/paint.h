@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/bytes16.h"
+#include "scene/rows/bytes16.h"
 #include "scene/rgb.h"
 
 namespace scene {
@@ -16,7 +16,6 @@ struct Paint {
 };
 
 inline Paint PaintOf(Rgb color) {
-    using Words = std::uint64_t __attribute__((vector_size(16)));
     // The three rotations of the pixel as bytes in memory order: R G B, G B R, B R G.
     const std::uint64_t rgb = (color >> 16 & 0xFFu) | (color & 0xFF00u) | (color & 0xFFu) << 16;
     const std::uint64_t gbr = rgb >> 8 | (rgb & 0xFFu) << 16;
@@ -27,8 +26,7 @@ inline Paint PaintOf(Rgb color) {
     const std::uint64_t from_g = gbr * spread;
     const std::uint64_t from_b = brg * spread;
     // Byte 8 of a store is 2 channels on (8 = 2 mod 3).
-    return {{std::bit_cast<Bytes16>(Words{from_r, from_b}), std::bit_cast<Bytes16>(Words{from_g, from_r}),
-             std::bit_cast<Bytes16>(Words{from_b, from_g})}};
+    return {{BytesOfWords(from_r, from_b), BytesOfWords(from_g, from_r), BytesOfWords(from_b, from_g)}};
 }
 
 // Hides a Paint's value from the optimiser. Colours are then laid out and

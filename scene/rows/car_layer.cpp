@@ -1,6 +1,4 @@
-#include "scene/car_layer.h"
-
-#include <utility>
+#include "scene/rows/car_layer.h"
 
 namespace scene {
 
@@ -23,12 +21,10 @@ CarLayer::CarLayer(std::int32_t carX) {
         }
     };
     // Unrolled, so that half-widths and colours are constants in the code.
-    [&]<std::int32_t... I>(std::integer_sequence<std::int32_t, I...>) SCENE_INLINE_LAMBDA {
-        (make_within(I, CarPartsOfAllRows.half_widths[I]), ...);
-    }(std::make_integer_sequence<std::int32_t, CarPartsOfAllRows.half_width_count>{});
-    [&]<std::int32_t... I>(std::integer_sequence<std::int32_t, I...>) SCENE_INLINE_LAMBDA {
-        ((paints_[I] = MadeAtRunTime(PaintOf(CarPartsOfAllRows.colors[I]))), ...);
-    }(std::make_integer_sequence<std::int32_t, CarPartsOfAllRows.color_count>{});
+    ForEachIndex<CarPartsOfAllRows.half_width_count>(
+        [&](auto i) SCENE_INLINE_LAMBDA { make_within(i, CarPartsOfAllRows.half_widths[i]); });
+    ForEachIndex<CarPartsOfAllRows.color_count>(
+        [&](auto i) SCENE_INLINE_LAMBDA { paints_[i] = MadeAtRunTime(PaintOf(CarPartsOfAllRows.colors[i])); });
 }
 
 }  // namespace scene

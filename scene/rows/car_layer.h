@@ -6,47 +6,11 @@
 #include <cstdint>
 
 #include "scene/car.h"
-#include "scene/paint.h"
-#include "scene/planned_row.h"
+#include "scene/rows/car_shape.h"
+#include "scene/rows/paint.h"
+#include "scene/rows/planned_row.h"
 
 namespace scene {
-
-// The car in one row: pixels with |column - carX| < cover are covered; those
-// with |column - carX| < split take `inner`, the others `outer`.
-struct CarRowShape {
-    std::int32_t cover = 0;
-    std::int32_t split = 0;
-    Rgb inner = 0;
-    Rgb outer = 0;
-};
-
-// CarColor depends only on the distance from carX; any position that keeps
-// the car inside the picture shows its shape. CheckCar makes sure the shape
-// says all there is.
-constexpr CarRowShape CarShapeOf(std::int32_t row) {
-    constexpr std::int32_t x = CarStartColumn;
-    CarRowShape shape;
-    while (x + shape.cover < FrameWidth && CarColor(row, x + shape.cover, x).covered) ++shape.cover;
-    if (shape.cover == 0) return shape;
-    shape.inner = CarColor(row, x, x).color;
-    while (shape.split < shape.cover && CarColor(row, x + shape.split, x).color == shape.inner) ++shape.split;
-    shape.outer = shape.split < shape.cover ? CarColor(row, x + shape.split, x).color : shape.inner;
-    return shape;
-}
-
-constexpr bool IsCarRow(std::int32_t row) { return CarShapeOf(row).cover > 0; }
-
-// The car's rows, FirstCarRow .. EndCarRow - 1, all over the ground.
-inline constexpr std::int32_t FirstCarRow = [] {
-    std::int32_t row = 0;
-    while (row < FrameHeight && !IsCarRow(row)) ++row;
-    return row;
-}();
-inline constexpr std::int32_t EndCarRow = [] {
-    std::int32_t row = FirstCarRow;
-    while (row < FrameHeight && IsCarRow(row)) ++row;
-    return row;
-}();
 
 // The distinct half-widths and colours the car rows use, each made once a frame.
 struct CarParts {
@@ -72,7 +36,7 @@ struct CarParts {
     }
 };
 
-inline constexpr CarParts CarPartsOfAllRows = [] {
+constexpr CarParts FindCarParts() {
     CarParts parts;
     const auto add_half_width = [&](std::int32_t half_width) {
         for (std::int32_t i = 0; i < parts.half_width_count; ++i) {
@@ -97,15 +61,17 @@ inline constexpr CarParts CarPartsOfAllRows = [] {
         }
     }
     return parts;
-}();
+}
+inline constexpr CarParts CarPartsOfAllRows = FindCarParts();
 
-inline constexpr std::int32_t CarWidestHalfWidth = [] {
+constexpr std::int32_t FindWidestHalfWidth() {
     std::int32_t widest = 0;
     for (std::int32_t i = 0; i < CarPartsOfAllRows.half_width_count; ++i) {
         widest = CarPartsOfAllRows.half_widths[i] > widest ? CarPartsOfAllRows.half_widths[i] : widest;
     }
     return widest;
-}();
+}
+inline constexpr std::int32_t CarWidestHalfWidth = FindWidestHalfWidth();
 
 // Units (48 bytes) that one car row can touch, wherever the car is: its
 // widest row may begin at any byte of a unit.
