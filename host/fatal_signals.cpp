@@ -30,26 +30,19 @@ void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
     if (info->si_code <= 0) raise(signal_number);
 }
 
-class BlockedFatalSignals {
-public:
-    BlockedFatalSignals() {
-        sigset_t fatal;
-        sigemptyset(&fatal);
-        for (const int signal_number : FatalSignals) sigaddset(&fatal, signal_number);
-        sigprocmask(SIG_BLOCK, &fatal, &before_);
-    }
-    ~BlockedFatalSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    BlockedFatalSignals(const BlockedFatalSignals&) = delete;
-    BlockedFatalSignals& operator=(const BlockedFatalSignals&) = delete;
-
-private:
-    sigset_t before_;
-};
-
 }  // namespace
 
+SignalsHeldBack::SignalsHeldBack(std::span<const int> signal_numbers) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : signal_numbers) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeldBack::~SignalsHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 CleanupOnFatalSignal::CleanupOnFatalSignal(Cleanup cleanup) : cleanup_(cleanup) {
-    const BlockedFatalSignals blocked;
+    const SignalsHeldBack blocked(FatalSignals);
     if (cleanup_count == MaxCleanups) throw std::logic_error("too many cleanups for fatal signals");
     if (cleanup_count == 0) {
         struct sigaction action {};
@@ -68,7 +61,7 @@ CleanupOnFatalSignal::CleanupOnFatalSignal(Cleanup cleanup) : cleanup_(cleanup) 
 }
 
 CleanupOnFatalSignal::~CleanupOnFatalSignal() {
-    const BlockedFatalSignals blocked;
+    const SignalsHeldBack blocked(FatalSignals);
     std::size_t count = static_cast<std::size_t>(cleanup_count);
     if (count == 0) return;  // a signal has run them all already
     std::size_t at = 0;

@@ -6,7 +6,24 @@
 // (and SIGSTOP, which does not end anything) cannot be caught this way.
 #pragma once
 
+#include <signal.h>
+
+#include <span>
+
 namespace drive {
+
+// Holds the given signals back while it lives; any that came meanwhile
+// arrive once it is gone.
+class SignalsHeldBack {
+public:
+    explicit SignalsHeldBack(std::span<const int> signal_numbers);
+    ~SignalsHeldBack();
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 class CleanupOnFatalSignal {
 public:

@@ -11,6 +11,7 @@
 
 #include "host/commands.h"
 #include "host/failure.h"
+#include "host/fatal_signals.h"
 #include "host/frame_pacer.h"
 #include "host/key_input.h"
 #include "host/scale_down.h"
@@ -42,26 +43,9 @@ void WriteAll(const std::string& text) {
 // A frame goes out whole: the signals whose handlers write to the terminal
 // (leaving or retaking its screen) wait until it has, so no escape sequence
 // is ever cut in half, and none is finished after the terminal changed.
-class TerminalSignalsHeldBack {
-public:
-    TerminalSignalsHeldBack() {
-        sigset_t terminal_signals;
-        sigemptyset(&terminal_signals);
-        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT}) {
-            sigaddset(&terminal_signals, signal_number);
-        }
-        sigprocmask(SIG_BLOCK, &terminal_signals, &before_);
-    }
-    ~TerminalSignalsHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    TerminalSignalsHeldBack(const TerminalSignalsHeldBack&) = delete;
-    TerminalSignalsHeldBack& operator=(const TerminalSignalsHeldBack&) = delete;
-
-private:
-    sigset_t before_;
-};
-
 void WriteFrame(const std::string& frame) {
-    const TerminalSignalsHeldBack held_back;
+    static constexpr int TerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
+    const SignalsHeldBack held_back(TerminalSignals);
     WriteAll(frame);
 }
 
