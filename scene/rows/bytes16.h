@@ -6,7 +6,6 @@
 // riscv64) the compiler works on them a machine word at a time.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -41,8 +40,9 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
         reinterpret_cast<volatile UnalignedBytes16*>(at)->bytes = bytes;
     } else {
         constexpr std::size_t WordBytes = sizeof(std::uintptr_t);
-        const auto words = std::bit_cast<std::array<std::uintptr_t, 16 / WordBytes>>(bytes);
-        for (std::size_t i = 0; i < words.size(); ++i) {
+        using Words = std::uintptr_t __attribute__((vector_size(16)));
+        const auto words = std::bit_cast<Words>(bytes);
+        for (std::size_t i = 0; i < 16 / WordBytes; ++i) {
             reinterpret_cast<volatile UnalignedWord*>(at + WordBytes * i)->word = words[i];
         }
     }
