@@ -173,52 +173,49 @@ TEST_CASE(LoadingAndDrawingDoNotRunTheEntry) {
     CHECK(queries == 0, "child answered " + std::to_string(queries) + " (0: never asked; 100: not loaded; 101: wrong runtime)");
 }
 
-TEST_CASE(DrawsTheSamePicturesAsTheLinuxLibrary) {
+// Loads a fresh image with its runtime and hands its DrawFrame to `use`.
+template <class Use>
+void WithDrawFrame(Use use) {
     Folder folder(runtime_dll);
     HMODULE module = LoadImageModule(folder.Image());
-    CHECK(module != nullptr, "LoadLibrary failed");
+    CHECK(module != nullptr, "LoadLibrary failed, error " + std::to_string(GetLastError()));
     if (module == nullptr) return;
-    auto draw = Lookup<DrawFrameFn>(module, "DrawFrame");
-    const std::uint64_t checksum = golden::ChecksumOfSequence(draw);
-    CHECK(checksum == golden::FramesChecksum, "checksum " + Hex(checksum));
+    use(Lookup<DrawFrameFn>(module, "DrawFrame"));
     FreeLibrary(module);
+}
+
+TEST_CASE(DrawsTheSamePicturesAsTheLinuxLibrary) {
+    WithDrawFrame([](DrawFrameFn draw) {
+        const std::uint64_t checksum = golden::ChecksumOfSequence(draw);
+        CHECK(checksum == golden::FramesChecksum, "checksum " + Hex(checksum));
+    });
 }
 
 TEST_CASE(DrawsTheGoldenPictures) {
-    Folder folder(runtime_dll);
-    HMODULE module = LoadImageModule(folder.Image());
-    CHECK(module != nullptr, "LoadLibrary failed");
-    if (module == nullptr) return;
-    auto draw = Lookup<DrawFrameFn>(module, "DrawFrame");
-    const auto problems = golden::CheckGoldenPictures(
-        {WindowsPath(SCENE_GOLDEN_LIST), WindowsPath(SCENE_GOLDEN_RAW_DIR), WindowsPath(SCENE_GOLDEN_RESULTS_DIR)},
-        [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { draw(pixels, frame, steer); });
-    for (const std::string& problem : problems) CHECK(false, problem);
-    FreeLibrary(module);
+    WithDrawFrame([](DrawFrameFn draw) {
+        const auto problems = golden::CheckGoldenPictures(
+            {WindowsPath(SCENE_GOLDEN_LIST), WindowsPath(SCENE_GOLDEN_RAW_DIR), WindowsPath(SCENE_GOLDEN_RESULTS_DIR)},
+            [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { draw(pixels, frame, steer); });
+        for (const std::string& problem : problems) CHECK(false, problem);
+    });
 }
 
 TEST_CASE(MatchesThePerPixelDefinitionAcrossSteering) {
-    Folder folder(runtime_dll);
-    HMODULE module = LoadImageModule(folder.Image());
-    if (module == nullptr) {
-        CHECK(false, "LoadLibrary failed");
-        return;
-    }
-    auto draw = Lookup<DrawFrameFn>(module, "DrawFrame");
-    static std::array<std::uint8_t, FrameBytes> drawn;
-    static std::array<std::uint8_t, FrameBytes> expected;
-    std::int32_t carX = scene::CarStartColumn;
-    for (std::uint32_t call = 0; call < 300; ++call) {
-        const std::int32_t steer = static_cast<std::int32_t>(call % 7) - 3;
-        draw(drawn.data(), call, steer);
-        carX = scene::SteeredColumn(carX, steer);
-        scene::PaintPixelByPixel(expected.data(), call, carX);
-        if (drawn != expected) {
-            CHECK(false, "frame " + std::to_string(call) + " differs");
-            break;
+    WithDrawFrame([](DrawFrameFn draw) {
+        static std::array<std::uint8_t, FrameBytes> drawn;
+        static std::array<std::uint8_t, FrameBytes> expected;
+        std::int32_t carX = scene::CarStartColumn;
+        for (std::uint32_t call = 0; call < 300; ++call) {
+            const std::int32_t steer = static_cast<std::int32_t>(call % 7) - 3;
+            draw(drawn.data(), call, steer);
+            carX = scene::SteeredColumn(carX, steer);
+            scene::PaintPixelByPixel(expected.data(), call, carX);
+            if (drawn != expected) {
+                CHECK(false, "frame " + std::to_string(call) + " differs");
+                break;
+            }
         }
-    }
-    FreeLibrary(module);
+    });
 }
 
 TEST_CASE(ExitStatusIsTheRuntimeAnswerAllThirtyTwoBits) {
