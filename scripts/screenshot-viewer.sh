@@ -19,14 +19,13 @@ xvfb-run --auto-servernum --server-args="-screen 0 720x460x24 -nolisten tcp" bas
   # Ready when the screen shows the scene (the top of the sky, 0x302653):
   # waited for, within a minute, never guessed.
   for try in $(seq 600); do
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$2.pnm"
-    ppmhist -noheader <"$2.pnm" 2>/dev/null | grep -q "^ *48 *38 *83 " && break
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$3/screen.pnm"
+    ppmhist -noheader <"$3/screen.pnm" 2>/dev/null | grep -q "^ *48 *38 *83[[:space:]]" && break
     sleep 0.1
   done
   [ "$try" -lt 600 ] || { echo "the viewer did not show the scene within a minute" >&2; exit 1; }
-  pnmtopng <"$2.pnm" >"$2.partial"
-  rm -f "$2.pnm"
+  pnmtopng <"$3/screen.pnm" >"$2.partial"
   /usr/lib/wine/wineserver -k
   /usr/lib/wine/wineserver -w
-  mv "$2.partial" "$2"' screenshot "$scratch/drive.exe" "$PWD/docs/drive-windows.png"
+  mv "$2.partial" "$2"' screenshot "$scratch/drive.exe" "$PWD/docs/drive-windows.png" "$scratch"
 echo "$PWD/docs/drive-windows.png"
