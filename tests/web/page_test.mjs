@@ -137,6 +137,31 @@ const holds = [
   ['d', 1, (page) => page.keyboard.down('d'), (page) => page.keyboard.up('d')],
 ];
 
+// Lets the browser save downloads into `folder`. `download(start)` runs
+// `start` and resolves once the browser reports that download finished (its
+// own signal, however long a loaded machine takes; a minute is only the limit
+// for one that never comes).
+async function downloadsInto(folder) {
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const download = async (start) => {
+    const finished = new Promise((resolve, reject) => {
+      const limit = setTimeout(() => reject(new Error('no download finished within a minute')), 60000);
+      const onProgress = (event) => {
+        if (event.state === 'inProgress') return;
+        clearTimeout(limit);
+        session.off('Browser.downloadProgress', onProgress);
+        if (event.state === 'completed') resolve();
+        else reject(new Error(`the download ended ${event.state}`));
+      };
+      session.on('Browser.downloadProgress', onProgress);
+    });
+    await start();
+    await finished;
+  };
+  return { download, detach: () => session.detach() };
+}
+
 // Drives through every way of steering, one frame at a time, and checks each
 // frame shown against the native library's frame for the same calls.
 async function checkDrive(page, ways = holds) {
@@ -300,14 +325,12 @@ test('Space and the Pause button freeze the picture until pressed again', async 
 test('S and the Save button save the frame shown as a 160 x 96 PNG', async () => {
   const { page, problems } = await openPage(servedUrl);
   const downloads = join(scratch, 'downloads');
-  const session = await chromium.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const { download, detach } = await downloadsInto(downloads);
   for (const [name, save] of [['S', () => page.keyboard.press('s')], ['the Save button', () => page.click('#save')]]) {
     await runFor(page, 300);
     const { frame, rgb } = await shown(page);
-    await save();
+    await download(save);
     const file = join(downloads, `drive-frame-${frame}.png`);
-    for (let wait = 0; wait < 100 && !existsSync(file); ++wait) await new Promise((r) => setTimeout(r, 50));
     assert.ok(existsSync(file), `${name}: ${file} saved`);
     // Decoded by the browser itself, the file holds the picture shown.
     const saved = await page.evaluate(async (png) => {
@@ -322,7 +345,7 @@ test('S and the Save button save the frame shown as a 160 x 96 PNG', async () =>
     assert.deepEqual([saved.width, saved.height], [FrameWidth, FrameHeight], name);
     assert.equal(frameDifference(Buffer.from(saved.rgb, 'base64'), rgb), '', name);
   }
-  await session.detach();
+  await detach();
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -591,11 +614,20 @@ test('game pads steer with the d-pad and the left stick, outside its dead zone',
 test('F and the Full screen button fill the screen and go back', async () => {
   const { page, problems } = await openPage(servedUrl);
   const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  // Ready when the page has heard the change: the browser resizes the page
+  // first, which takes as long as it takes on a loaded machine.
+  await page.evaluate(() => {
+    window.fullScreenChanges = 0;
+    document.addEventListener('fullscreenchange', () => ++window.fullScreenChanges);
+  });
+  const changes = (count, inFullScreen) => page.waitForFunction(
+    (n, full) => window.fullScreenChanges === n && (document.fullscreenElement !== null) === full, {}, count, inFullScreen);
   // In full screen only the picture shows, not the button: F leaves it.
   const f = () => page.keyboard.press('f');
+  let changed = 0;
   for (const [name, enter] of [['F', f], ['the button', () => page.click('#fullscreen')]]) {
     await enter();
-    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await changes(++changed, true);
     assert.equal(await fullScreen(), 'stage', `${name}: the picture's stage fills the screen`);
     const layout = await page.evaluate(() => ({
       canvas: document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio,
@@ -607,7 +639,7 @@ test('F and the Full screen button fill the screen and go back', async () => {
     assert.equal(layout.canvas, scale * FrameWidth, `${name}: enlarged ${scale} times, whole pixels`);
     assert.equal(layout.background, 'rgb(0, 0, 0)', `${name}: black bars`);
     await f();
-    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    await changes(++changed, false);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'stage', `${name}: keys still reach the page`);
   }
   assert.deepEqual(problems, []);
@@ -617,8 +649,7 @@ test('F and the Full screen button fill the screen and go back', async () => {
 test('R and the Record button save what was shown as a looping GIF, exact and in true time', async () => {
   const { page, problems } = await openPage(servedUrl);
   const downloads = join(scratch, 'recordings');
-  const session = await chromium.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const { download, detach } = await downloadsInto(downloads);
   const calls = [[0, 0]];
   await runFor(page, 0);
   const ways = [['R', () => page.keyboard.press('r')], ['the Record button', () => page.click('#record')]];
@@ -638,10 +669,9 @@ test('R and the Record button save what was shown as a looping GIF, exact and in
       }
       if (key) await page.keyboard.up(key);
     }
-    await toggle();
+    await download(toggle);
     const count = calls.length - first;
     const file = join(downloads, `scene-drive-${count}-frames.gif`);
-    for (let wait = 0; wait < 100 && !existsSync(file); ++wait) await new Promise((r) => setTimeout(r, 50));
     assert.ok(existsSync(file), `${name}: ${file} saved`);
     const gif = decodeGif(file);
     assert.deepEqual([gif.width, gif.height, gif.loop], [FrameWidth, FrameHeight, 0], `${name}: 160 x 96, looping`);
@@ -654,7 +684,7 @@ test('R and the Record button save what was shown as a looping GIF, exact and in
     const delays = gif.frames.map((frame) => frame.duration / 10);
     assert.deepEqual(delays, delays.map((_, n) => [3, 4, 3][n % 3]), `${name}: delays`);
   }
-  await session.detach();
+  await detach();
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -93,7 +93,7 @@ TEST_CASE(ShowsTheLibrarysFramesOneAfterAnother) {
     int readings = 0;
     do {
         Sleep(40);
-        auto next = ShownOrigin(viewer, seen, 300);
+        auto next = ShownOrigin(viewer, seen);
         CHECK(next.has_value(), "the window showed something else: " + seen);
         if (!next) return;
         frames += (next->road_phase - phase) & 15;
