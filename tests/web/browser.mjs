@@ -31,7 +31,9 @@ export async function launchChromium({ screenRatio } = {}) {
 }
 
 // Replaces requestAnimationFrame before the page's script runs, so a test
-// decides when animation frames come and what their timestamps are.
+// decides when animation frames come and what their timestamps are. In such
+// a page, puppeteer's waitForFunction needs a `polling` interval: its default
+// polls on animation frames.
 export function installTestClock() {
   let now = 1000;
   let waiting = [];

@@ -615,13 +615,17 @@ test('F and the Full screen button fill the screen and go back', async () => {
   const { page, problems } = await openPage(servedUrl);
   const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   // Ready when the page has heard the change: the browser resizes the page
-  // first, which takes as long as it takes on a loaded machine.
+  // first, which takes as long as it takes on a loaded machine. The wait polls
+  // on a timer: by default it would poll on animation frames, and in this page
+  // those come only from the test clock, so a change that came after the first
+  // look would never be seen.
   await page.evaluate(() => {
     window.fullScreenChanges = 0;
     document.addEventListener('fullscreenchange', () => ++window.fullScreenChanges);
   });
   const changes = (count, inFullScreen) => page.waitForFunction(
-    (n, full) => window.fullScreenChanges === n && (document.fullscreenElement !== null) === full, {}, count, inFullScreen);
+    (n, full) => window.fullScreenChanges === n && (document.fullscreenElement !== null) === full,
+    { polling: 20 }, count, inFullScreen);
   // In full screen only the picture shows, not the button: F leaves it.
   const f = () => page.keyboard.press('f');
   let changed = 0;
