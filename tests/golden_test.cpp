@@ -1,4 +1,5 @@
-// The checksum that the Windows image is held to is the Linux library's.
+// The Linux library draws the shared sequence as the definition does; the
+// Windows image is held to the same checksum.
 #include <gtest/gtest.h>
 
 #include "tests/loaded_scene.h"
@@ -11,7 +12,7 @@ TEST(Golden, LibraryDrawsTheSharedSequence) {
     LoadedScene scene;
     const std::uint64_t checksum = golden::ChecksumOfSequence(
         [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { scene.Draw(pixels, frame, steer); });
-    EXPECT_EQ(checksum, golden::FramesChecksum) << std::hex << "0x" << checksum;
+    EXPECT_EQ(checksum, golden::DefinitionChecksum()) << std::hex << "0x" << checksum;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "scene/car.h"
+
 namespace scene_test {
 
 namespace {
@@ -47,7 +49,8 @@ std::uint32_t PixelAt(const std::uint8_t* picture, int row, int column) {
 }
 
 int CarColumnIn(const Picture& picture) {
-    constexpr std::uint32_t body = 0xDE524E;
+    // Row 80 is the car's widest: its body spans carX - 11 .. carX + 11.
+    constexpr std::uint32_t body = scene::CarPaint(80, 11);
     for (int column = 0; column < FrameWidth; ++column) {
         if (PixelAt(picture.data(), 80, column) == body) return column + 11;
     }

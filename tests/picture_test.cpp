@@ -6,22 +6,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/pixel_walk.h"
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
 namespace {
 
-constexpr std::uint32_t Grass = 0x38665E;
-constexpr std::uint32_t Road = 0x303345;
-constexpr std::uint32_t CentreLine = 0xF4D394;
-constexpr std::uint32_t LightKerb = 0xFACD99;
-constexpr std::uint32_t DarkKerb = 0xBF625F;
-constexpr std::uint32_t Sun = 0xFFBC71;
-constexpr std::uint32_t Skyline = 0x432C50;
-constexpr std::uint32_t Body = 0xDE524E;
-constexpr std::uint32_t Windscreen = 0x94CED0;
-constexpr std::uint32_t Lamp = 0xFFCA68;
-constexpr std::uint32_t Underside = 0x252232;
+// The colours come from the definition, so a change of palette is one edit
+// there; what the probes hold is where each colour must show.
+constexpr std::uint32_t Grass = scene::GrassColor;
+constexpr std::uint32_t Road = scene::RoadColor;
+constexpr std::uint32_t CentreLine = scene::CentreLineColor;
+constexpr std::uint32_t LightKerb = scene::LightKerbColor;
+constexpr std::uint32_t DarkKerb = scene::DarkKerbColor;
+constexpr std::uint32_t Sun = scene::SunColor;
+constexpr std::uint32_t Skyline = scene::SkylineColor;
+// The car's paints, each at a row and a distance from its centre column.
+constexpr std::uint32_t Body = scene::CarPaint(80, 11);
+constexpr std::uint32_t Windscreen = scene::CarPaint(76, 0);
+constexpr std::uint32_t Lamp = scene::CarPaint(83, 11);
+constexpr std::uint32_t Underside = scene::CarPaint(87, 0);
+constexpr std::uint32_t Gradient(std::int32_t row) { return scene::GradientColor(row); }
 
 struct Probe {
     std::uint32_t frame;
@@ -34,28 +39,28 @@ struct Probe {
 // Each probe is drawn by a fresh module with steer 0, so the car sits on column 80.
 const Probe probes[] = {
     // Sky gradient, sun disc and its gaps.
-    {0, 0, 0, 0x302653, "top-left gradient"},
-    {0, 13, 116, 0x573360, "just above the sun"},
+    {0, 0, 0, Gradient(0), "top-left gradient"},
+    {0, 13, 116, Gradient(13), "just above the sun"},
     {0, 14, 116, Sun, "top of the sun"},
     {0, 24, 116, Sun, "row above the centre is filled"},
     {0, 25, 116, Sun, "sun centre"},
     {0, 25, 105, Sun, "left edge of the disc"},
-    {0, 25, 104, 0x7B3F6C, "squared distance 144 is outside (left)"},
-    {0, 25, 128, 0x7B3F6C, "squared distance 144 is outside (right)"},
+    {0, 25, 104, Gradient(25), "squared distance 144 is outside (left)"},
+    {0, 25, 128, Gradient(25), "squared distance 144 is outside (right)"},
     {0, 27, 116, Sun, "row between the gaps"},
-    {0, 28, 116, 0x84426F, "gap row 28"},
-    {0, 32, 118, 0x904673, "gap row 32 left of block 7"},
+    {0, 28, 116, Gradient(28), "gap row 28"},
+    {0, 32, 118, Gradient(32), "gap row 32 left of block 7"},
     {0, 32, 119, Skyline, "block 7 covers the sun in row 32"},
     {0, 31, 120, Skyline, "block 7 reaches row 31"},
     {0, 30, 120, Sun, "above block 7"},
     // Skyline blocks.
-    {0, 38, 0, 0xA24C79, "block 0 is only row 39"},
+    {0, 38, 0, Gradient(38), "block 0 is only row 39"},
     {0, 36, 17, Skyline, "block 1 top"},
-    {0, 35, 33, 0x994976, "above block 1"},
+    {0, 35, 33, Gradient(35), "above block 1"},
     {0, 27, 68, Skyline, "block 4 top"},
-    {0, 26, 84, 0x7E406D, "above block 4"},
+    {0, 26, 84, Gradient(26), "above block 4"},
     {0, 38, 159, Skyline, "block 9"},
-    {0, 37, 159, 0x9F4B78, "above block 9"},
+    {0, 37, 159, Gradient(37), "above block 9"},
     // Road, kerbs and centre line.
     {0, 40, 73, Grass, "row 40 grass"},
     {0, 40, 74, LightKerb, "row 40 left kerb"},
@@ -121,8 +126,11 @@ TEST(Picture, RowsAndBytesAreInOrder) {
     LoadedScene scene;
     const Picture picture = scene.Draw(0, 0);
     // First pixel is the top of the gradient, the last one grass: red, green, blue in that order.
-    EXPECT_EQ(std::vector<int>(picture.begin(), picture.begin() + 3), (std::vector<int>{0x30, 0x26, 0x53}));
-    EXPECT_EQ(std::vector<int>(picture.end() - 3, picture.end()), (std::vector<int>{0x38, 0x66, 0x5E}));
+    const auto bytes = [](std::uint32_t rgb) {
+        return std::vector<int>{scene::RedOf(rgb), scene::GreenOf(rgb), scene::BlueOf(rgb)};
+    };
+    EXPECT_EQ(std::vector<int>(picture.begin(), picture.begin() + 3), bytes(Gradient(0)));
+    EXPECT_EQ(std::vector<int>(picture.end() - 3, picture.end()), bytes(Grass));
     for (int column = 0; column < FrameWidth; ++column) {
         EXPECT_EQ(PixelAt(picture.data(), 39, column), Skyline) << "row 39 column " << column;
     }

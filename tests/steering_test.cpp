@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/car.h"
 #include "tests/loaded_scene.h"
 
 namespace scene_test {
@@ -48,15 +49,16 @@ TEST(Steering, SequencesEndAtTheExpectedColumn) {
 }
 
 TEST(Steering, CarStaysWhollyInsideThePictureAtBothLimits) {
+    constexpr std::uint32_t Underside = scene::CarPaint(87, 0);  // the car's whole width in row 87
     for (const std::int32_t steer : {-100, 100}) {
         LoadedScene scene;
         const Picture picture = scene.Draw(0, steer);
         const int first = steer < 0 ? 8 : 130;
         for (int column = first; column <= first + 22; ++column) {
-            EXPECT_EQ(PixelAt(picture.data(), 87, column), 0x252232u) << "column " << column;
+            EXPECT_EQ(PixelAt(picture.data(), 87, column), Underside) << "column " << column;
         }
-        EXPECT_NE(PixelAt(picture.data(), 87, first - 1), 0x252232u);
-        EXPECT_NE(PixelAt(picture.data(), 87, first + 23), 0x252232u);
+        EXPECT_NE(PixelAt(picture.data(), 87, first - 1), Underside);
+        EXPECT_NE(PixelAt(picture.data(), 87, first + 23), Underside);
     }
 }
 

@@ -28,6 +28,9 @@ configure() {
   cmake -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
 
+# What a host prints for a fresh module's frame 0.
+golden_first_pixel=$(/usr/bin/python3 "$source_dir/tests/golden/first_pixel.py" "$source_dir/tests/golden/fresh-frame-0.png")
+
 case $case in
 fetchcontent)
   configure "$scratch/configure.log" -S "$source_dir/tests/consumer" -B "$scratch/host" \
@@ -42,7 +45,8 @@ fetchcontent)
   [ -z "$others" ] || fail "the host's build holds more of this project than the library: $(echo $others)"
   tests=$(ctest --test-dir "$scratch/host/_deps/scene-build" -N | sed -n 's/^Total Tests: //p')
   [ "$tests" = 0 ] || fail "the host's build holds $tests of this project's tests"
-  first_bytes=$("$scratch/host/my_host") || fail "the host did not draw the top of the sky: ${first_bytes:-}"
+  first_bytes=$("$scratch/host/my_host") || fail "the host did not run"
+  [ "$first_bytes" = "$golden_first_pixel" ] || fail "the host drew $first_bytes, not the golden $golden_first_pixel"
   echo "ok: a FetchContent host builds the library alone, links scene::scene and draws $first_bytes"
   ;;
 top-level)
@@ -77,7 +81,8 @@ build-tree)
   configure "$scratch/configure.log" -S "$source_dir/tests/embed" -B "$scratch/host" -Dscene_DIR="$(cd "$3" && pwd)" ||
     fail "the host did not find the package in the build folder"
   cmake --build "$scratch/host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
-  first_bytes=$("$scratch/host/embed_scene") || fail "the host did not draw the top of the sky: ${first_bytes:-}"
+  first_bytes=$("$scratch/host/embed_scene") || fail "the host did not run"
+  [ "$first_bytes" = "$golden_first_pixel" ] || fail "the host drew $first_bytes, not the golden $golden_first_pixel"
   echo "ok: a host finds scene::scene in the build folder and draws $first_bytes"
   ;;
 *)

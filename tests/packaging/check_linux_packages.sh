@@ -116,7 +116,7 @@ echo "ok: the dependencies cover every library needed from outside each package"
 
 "$build_dir/bin/drive" raw --frames 20 --steer weave >"$scratch/expected.rgb"
 # What a host prints: the first pixel's colour, then the frame's checksum.
-expected_frame="302653 $("$build_dir/bin/drive" raw --frames 1 | sha256sum | cut -c1-64)"
+expected_frame="$(/usr/bin/python3 "$source_dir/tests/golden/first_pixel.py" "$source_dir/tests/golden/fresh-frame-0.png") $("$build_dir/bin/drive" raw --frames 1 | sha256sum | cut -c1-64)"
 host_python='import ctypes, hashlib, sys
 scene = ctypes.CDLL(sys.argv[1])
 scene.DrawFrame.argtypes = [ctypes.c_char_p, ctypes.c_uint32, ctypes.c_int32]
@@ -156,7 +156,8 @@ for name in deb tgz; do
   libdir=$(dirname "$(find "$root" -name scene.pc -printf '%h')")
   cmake -S "$embed_dir" -B "$scratch/$name-cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$root" >/dev/null
   cmake --build "$scratch/$name-cmake-host" >/dev/null
-  LD_LIBRARY_PATH="$libdir" "$scratch/$name-cmake-host/embed_scene" >/dev/null || fail "$name: find_package host failed"
+  [ "$(LD_LIBRARY_PATH="$libdir" "$scratch/$name-cmake-host/embed_scene")" = "${expected_frame%% *}" ] ||
+    fail "$name: find_package host failed"
   # The .deb's paths are absolute, as installed: seen through the scratch
   # root as a sysroot. The .tar.gz's are made from the prefix it is given.
   if [ "$name" = deb ]; then
@@ -200,7 +201,8 @@ cc "$embed_dir/main.c" $(pkg-config --cflags --libs scene) -o "$scratch/installe
 env -u LD_LIBRARY_PATH "$scratch/installed-host" >/dev/null || fail "installed: the pkg-config host failed"
 cmake -S "$embed_dir" -B "$scratch/installed-cmake-host" -G Ninja >/dev/null
 cmake --build "$scratch/installed-cmake-host" >/dev/null
-env -u LD_LIBRARY_PATH "$scratch/installed-cmake-host/embed_scene" >/dev/null || fail "installed: the find_package host failed"
+[ "$(env -u LD_LIBRARY_PATH "$scratch/installed-cmake-host/embed_scene")" = "${expected_frame%% *}" ] ||
+  fail "installed: the find_package host failed"
 (cd "$scratch" && env -u LD_LIBRARY_PATH drive png installed.png) || fail "installed: drive png failed"
 for page in drive scene; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "installed: man does not find the page of $page"
