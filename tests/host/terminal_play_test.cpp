@@ -55,7 +55,7 @@ struct Environment {
 };
 
 class PlayInTerminal {
-   public:
+public:
     // The player runs as a shell runs a job: in a process group of its own,
     // in the terminal's foreground, with a parent in the session (so a stop
     // really stops it). That parent ends as the player ends.
@@ -141,9 +141,7 @@ class PlayInTerminal {
         }
         return false;
     }
-    void Type(const std::string& keys) {
-        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
+    void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
 
     // The player's process group (its id is the player's).
     pid_t Player() const { return tcgetpgrp(master_); }
@@ -181,7 +179,7 @@ class PlayInTerminal {
     const std::string& Output() const { return output_; }
     int Master() const { return master_; }
 
-   private:
+private:
     int master_ = -1;
     pid_t child_ = -1;
     pid_t stopped_player_ = 0;
@@ -273,9 +271,7 @@ TEST(TerminalPlay, ShowsTheWholeSceneAveragedInAClassicTerminal) {
             for (int channel = 0; channel < 3; ++channel) {
                 unsigned sum = 0;
                 for (const int dy : {0, 1}) {
-                    for (const int dx : {0, 1})
-                        sum += frame[static_cast<std::size_t>(3 * ((2 * row + dy) * FrameWidth + 2 * column + dx) +
-                                                              channel)];
+                    for (const int dx : {0, 1}) sum += frame[static_cast<std::size_t>(3 * ((2 * row + dy) * FrameWidth + 2 * column + dx) + channel)];
                 }
                 differences += shown[static_cast<std::size_t>(3 * (row * 80 + column) + channel)] != (sum + 2) / 4;
             }
@@ -313,10 +309,9 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
                 if (!inside) continue;
                 for (const int half : {0, 1}) {
                     const std::uint32_t pixel = PixelAt(frame.data(), 2 * (line - 6) + half, column - 20);
-                    const Ink expected =
-                        c.depth == drive::ColorDepth::Direct
-                            ? Ink{Ink::Rgb, pixel}
-                            : Ink{Ink::Entry, static_cast<std::uint32_t>(drive::NearestEntry(c.depth, pixel))};
+                    const Ink expected = c.depth == drive::ColorDepth::Direct
+                                             ? Ink{Ink::Rgb, pixel}
+                                             : Ink{Ink::Entry, static_cast<std::uint32_t>(drive::NearestEntry(c.depth, pixel))};
                     wrong += (half == 0 ? cell.upper : cell.lower) != expected;
                 }
             }
@@ -339,8 +334,7 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
         ASSERT_NE(cleared, std::string::npos);
         ASSERT_NE(FindPictureEnd(play.Output(), cleared), std::string::npos);
         TerminalEmulator small(100, 40);
-        small.Feed(
-            std::string_view(play.Output()).substr(cleared, FindPictureEnd(play.Output(), cleared) + 3 - cleared));
+        small.Feed(std::string_view(play.Output()).substr(cleared, FindPictureEnd(play.Output(), cleared) + 3 - cleared));
         for (int line = 0; line < 40; ++line) {
             for (int column = 0; column < 100; ++column) {
                 ASSERT_EQ(small.At(line, column).drawn, line >= 5 && line < 35) << line << "," << column;  // 100 x 30

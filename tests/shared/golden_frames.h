@@ -24,13 +24,13 @@ inline std::int32_t SteerFor(std::uint32_t call) {
 inline std::uint32_t FrameFor(std::uint32_t call) { return call * 2654435761u; }
 
 class Fnv1a {
-   public:
+public:
     void Add(const std::uint8_t* bytes, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001B3ull;
     }
     std::uint64_t Value() const { return hash_; }
 
-   private:
+private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 

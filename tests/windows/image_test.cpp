@@ -44,7 +44,7 @@ std::string Hex(std::uint64_t value) {
 
 // A scratch folder holding a copy of the image and, if given, a runtime DLL.
 class Folder {
-   public:
+public:
     explicit Folder(const std::string& runtime) {
         scratch_.Copy(scene_exe, "scene.exe");
         if (!runtime.empty()) scratch_.Copy(runtime, "xgameruntime.dll");
@@ -52,13 +52,15 @@ class Folder {
     std::string Image() const { return scratch_.File("scene.exe"); }
     std::string File(const char* name) const { return scratch_.File(name); }
 
-   private:
+private:
     harness::ScratchFolder scratch_;
 };
 
 // Wine binds an executable's imports only when it starts it as a process, not
 // when a host loads it as a module, unlike Windows.
-bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
 
 // Loads the image as a module; its imports are searched for beside it.
 HMODULE LoadImageModule(const std::string& path) {
@@ -86,8 +88,8 @@ ProcessResult Start(const Folder& folder) {
     PROCESS_INFORMATION process{};
     std::string command = "\"" + folder.Image() + "\"";
     ProcessResult result;
-    result.started = CreateProcessA(folder.Image().c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                    &startup, &process) != 0;
+    result.started = CreateProcessA(folder.Image().c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &startup, &process) != 0;
     if (result.started) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &result.exit_code);
@@ -168,8 +170,7 @@ int ChildLoad(const std::string& image) {
 TEST_CASE(LoadingAndDrawingDoNotRunTheEntry) {
     Folder folder(counting_runtime_dll);
     const DWORD queries = RunChild("--child-count-queries \"" + folder.Image() + "\"");
-    CHECK(queries == 0,
-          "child answered " + std::to_string(queries) + " (0: never asked; 100: not loaded; 101: wrong runtime)");
+    CHECK(queries == 0, "child answered " + std::to_string(queries) + " (0: never asked; 100: not loaded; 101: wrong runtime)");
 }
 
 // Loads a fresh image with its runtime and hands its DrawFrame to `use`.
@@ -237,9 +238,8 @@ TEST_CASE(WithoutTheRuntimeNeitherStartsNorLoads) {
     Folder with_runtime(runtime_dll);
     CHECK(RunChild("--child-load \"" + with_runtime.Image() + "\"") == 0, "the load check refuses a good image");
     if (UnderWine()) {
-        std::printf(
-            "  skipped under Wine: the module-load half (Wine binds no imports of an executable it\n"
-            "  loads as a module); the load-time import itself is checked in the image's structure\n");
+        std::printf("  skipped under Wine: the module-load half (Wine binds no imports of an executable it\n"
+                    "  loads as a module); the load-time import itself is checked in the image's structure\n");
         return;
     }
     CHECK(RunChild("--child-load \"" + folder.Image() + "\"") == NotLoaded, "loaded without xgameruntime.dll");
@@ -267,9 +267,8 @@ int main(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         const std::string argument = argv[i];
         const auto equals = argument.find('=');
-        answering_runtimes.emplace_back(
-            static_cast<std::uint32_t>(std::strtoul(argument.substr(0, equals).c_str(), nullptr, 0)),
-            WindowsPath(argument.substr(equals + 1)));
+        answering_runtimes.emplace_back(static_cast<std::uint32_t>(std::strtoul(argument.substr(0, equals).c_str(), nullptr, 0)),
+                                        WindowsPath(argument.substr(equals + 1)));
     }
     return check::RunAll();
 }
