@@ -5,9 +5,9 @@
 # and drive, runs the golden comparison, and turns every picture it left as
 # <golden>-actual.png into the new, compressed tests/golden/<golden>.png; the
 # checksum of the shared call sequence follows the definition by itself.
-# docs/scene.png and docs/drive.gif are made by drive (scripts/docs_pictures.sh);
-# docs/page.png where Chromium and node are here, docs/drive-windows.png where
-# Wine is. Review the changed pictures in the commit.
+# docs/scene.png and docs/drive.gif are made by drive (scripts/docs_pictures.sh),
+# and so is drive.exe's icon (scripts/make_icon.py); docs/page.png where
+# Chromium and node are here, docs/drive-windows.png where Wine is. Review the changed pictures in the commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 results=build/native/golden-pictures
@@ -38,6 +38,14 @@ for made in "$scratch"/*; do
     mv "$made" "docs/$name" && echo "updated docs/$name"
   fi
 done
+
+# drive.exe's icon: the middle of frame 0.
+build/native/bin/drive raw --frames 1 | /usr/bin/python3 scripts/make_icon.py "$scratch/drive.ico"
+if cmp -s "$scratch/drive.ico" viewer/drive.ico; then
+  echo "viewer/drive.ico already matches"
+else
+  mv "$scratch/drive.ico" viewer/drive.ico && echo "updated viewer/drive.ico"
+fi
 
 if [ -x /usr/bin/chromium ] && command -v node >/dev/null && [ -d node_modules/puppeteer-core ]; then
   build/native/bin/drive html "$scratch/drive.html"

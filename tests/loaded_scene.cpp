@@ -49,12 +49,20 @@ std::uint32_t PixelAt(const std::uint8_t* picture, int row, int column) {
 }
 
 int CarColumnIn(const Picture& picture) {
-    // Row 80 is the car's widest: its body spans carX - 11 .. carX + 11.
-    constexpr std::uint32_t body = scene::CarPaint(80, 11);
-    for (int column = 0; column < FrameWidth; ++column) {
-        if (PixelAt(picture.data(), 80, column) == body) return column + 11;
+    // The one column at which every pixel the car covers shows the car's paint.
+    int found = -1;
+    for (std::int32_t car_x = scene::CarLeftLimit; car_x <= scene::CarRightLimit; ++car_x) {
+        bool shown = true;
+        for (std::int32_t row = scene::CarTopRow; shown && row <= scene::CarBottomRow; ++row) {
+            for (std::int32_t column = 0; shown && column < FrameWidth; ++column) {
+                const scene::CarPixel car = scene::CarColor(row, column, car_x);
+                shown = !car.covered || PixelAt(picture.data(), row, column) == car.color;
+            }
+        }
+        if (shown && found != -1) return -1;  // the car's paint cannot tell two places apart
+        if (shown) found = car_x;
     }
-    return -1;
+    return found;
 }
 
 }  // namespace scene_test

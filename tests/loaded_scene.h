@@ -30,7 +30,8 @@ private:
 
 std::uint32_t PixelAt(const std::uint8_t* picture, int row, int column);
 
-// Centre column of the car, read from the picture (its body spans 23 columns in row 80).
+// Centre column of the car, read from the picture: where the definition's car
+// shows whole; -1 when it shows nowhere, or in more than one place.
 int CarColumnIn(const Picture& picture);
 
 }  // namespace scene_test

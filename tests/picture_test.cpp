@@ -12,112 +12,108 @@
 namespace scene_test {
 namespace {
 
-// The colours come from the definition, so a change of palette is one edit
-// there; what the probes hold is where each colour must show.
-constexpr std::uint32_t Grass = scene::GrassColor;
-constexpr std::uint32_t Road = scene::RoadColor;
-constexpr std::uint32_t CentreLine = scene::CentreLineColor;
-constexpr std::uint32_t LightKerb = scene::LightKerbColor;
-constexpr std::uint32_t DarkKerb = scene::DarkKerbColor;
-constexpr std::uint32_t Sun = scene::SunColor;
-constexpr std::uint32_t Skyline = scene::SkylineColor;
-// The car's paints, each at a row and a distance from its centre column.
-constexpr std::uint32_t Body = scene::CarPaint(80, 11);
-constexpr std::uint32_t Windscreen = scene::CarPaint(76, 0);
-constexpr std::uint32_t Lamp = scene::CarPaint(83, 11);
-constexpr std::uint32_t Underside = scene::CarPaint(87, 0);
-constexpr std::uint32_t Gradient(std::int32_t row) { return scene::GradientColor(row); }
+constexpr std::int32_t CarColumn = scene::CarStartColumn;  // where a fresh module draws the car
+
+// The outer column of the left kerb in a ground row.
+constexpr int LeftKerb(int row) { return scene::RoadCentreColumn - scene::KerbHalfWidth(row); }
+
+// What the definition paints at a place: the colour a probe expects there.
+constexpr std::uint32_t Defined(std::uint32_t frame, int row, int column) {
+    return scene::PixelColor(row, column, frame, CarColumn);
+}
 
 struct Probe {
     std::uint32_t frame;
     int row;
     int column;
-    std::uint32_t color;
     const char* what;
 };
 
-// Each probe is drawn by a fresh module with steer 0, so the car sits on column 80.
+// Places where a wrong formula, a wrong boundary or a swapped channel would
+// show in the picture as it is defined today; each is drawn by a fresh module
+// with steer 0 and compared with the definition, so the probes stay true
+// through any change to the picture.
 const Probe probes[] = {
     // Sky gradient, sun disc and its gaps.
-    {0, 0, 0, Gradient(0), "top-left gradient"},
-    {0, 13, 116, Gradient(13), "just above the sun"},
-    {0, 14, 116, Sun, "top of the sun"},
-    {0, 24, 116, Sun, "row above the centre is filled"},
-    {0, 25, 116, Sun, "sun centre"},
-    {0, 25, 105, Sun, "left edge of the disc"},
-    {0, 25, 104, Gradient(25), "squared distance 144 is outside (left)"},
-    {0, 25, 128, Gradient(25), "squared distance 144 is outside (right)"},
-    {0, 27, 116, Sun, "row between the gaps"},
-    {0, 28, 116, Gradient(28), "gap row 28"},
-    {0, 32, 118, Gradient(32), "gap row 32 left of block 7"},
-    {0, 32, 119, Skyline, "block 7 covers the sun in row 32"},
-    {0, 31, 120, Skyline, "block 7 reaches row 31"},
-    {0, 30, 120, Sun, "above block 7"},
+    {0, 0, 0, "top-left gradient"},
+    {0, 13, 116, "just above the sun"},
+    {0, 14, 116, "top of the sun"},
+    {0, 24, 116, "row above the centre is filled"},
+    {0, 25, 116, "sun centre"},
+    {0, 25, 105, "left edge of the disc"},
+    {0, 25, 104, "squared distance 144 is outside (left)"},
+    {0, 25, 128, "squared distance 144 is outside (right)"},
+    {0, 27, 116, "row between the gaps"},
+    {0, 28, 116, "gap row 28"},
+    {0, 32, 118, "gap row 32 left of block 7"},
+    {0, 32, 119, "block 7 covers the sun in row 32"},
+    {0, 31, 120, "block 7 reaches row 31"},
+    {0, 30, 120, "above block 7"},
     // Skyline blocks.
-    {0, 38, 0, Gradient(38), "block 0 is only row 39"},
-    {0, 36, 17, Skyline, "block 1 top"},
-    {0, 35, 33, Gradient(35), "above block 1"},
-    {0, 27, 68, Skyline, "block 4 top"},
-    {0, 26, 84, Gradient(26), "above block 4"},
-    {0, 38, 159, Skyline, "block 9"},
-    {0, 37, 159, Gradient(37), "above block 9"},
+    {0, 38, 0, "block 0 is only row 39"},
+    {0, 36, 17, "block 1 top"},
+    {0, 35, 33, "above block 1"},
+    {0, 27, 68, "block 4 top"},
+    {0, 26, 84, "above block 4"},
+    {0, 38, 159, "block 9"},
+    {0, 37, 159, "above block 9"},
     // Road, kerbs and centre line.
-    {0, 40, 73, Grass, "row 40 grass"},
-    {0, 40, 74, LightKerb, "row 40 left kerb"},
-    {0, 40, 76, Road, "row 40 road edge"},
-    {0, 40, 80, CentreLine, "row 40 centre line"},
-    {0, 40, 86, LightKerb, "row 40 right kerb"},
-    {0, 40, 87, Grass, "row 40 right grass"},
-    {0, 62, 52, LightKerb, "last row of the first light band"},
-    {0, 63, 51, DarkKerb, "first dark row"},
-    {0, 73, 41, LightKerb, "second light band"},
-    {0, 80, 34, DarkKerb, "second dark band"},
-    {0, 90, 78, CentreLine, "centre line is 5 wide at row 90"},
-    {0, 90, 82, CentreLine, "centre line is 5 wide at row 90 (right)"},
-    {0, 90, 77, Road, "left of the wide centre line"},
-    {0, 95, 18, Grass, "bottom-left grass"},
-    {0, 95, 19, DarkKerb, "bottom row is dark"},
-    {0, 95, 20, DarkKerb, "bottom kerb second column"},
-    {0, 95, 21, Road, "bottom road edge"},
-    {0, 95, 80, Road, "no centre line in a dark band"},
-    {0, 95, 141, DarkKerb, "bottom right kerb"},
-    {0, 95, 142, Grass, "bottom right grass"},
-    {0, 95, 159, Grass, "bottom-right corner"},
-    {1, 48, 66, DarkKerb, "frame 1: depth 0 is dark"},
-    {1, 40, 80, Road, "frame 1: no centre line at the horizon"},
-    {1, 49, 65, LightKerb, "frame 1: light band starts at row 49"},
-    {1, 64, 50, LightKerb, "frame 1: light band ends at row 64"},
-    {1, 65, 49, DarkKerb, "frame 1: dark from row 65"},
-    {8, 64, 79, Road, "centre line is 1 wide at row 64"},
-    {8, 65, 79, CentreLine, "centre line is 3 wide from row 65"},
-    {8, 65, 78, Road, "left of the 3-wide centre line"},
-    {8, 40, 74, DarkKerb, "frame 8 darkens the horizon"},
-    {15, 40, 74, LightKerb, "frame 15: (0 - 15) mod 16 is 1, light"},
-    {0xFFFFFFFF, 40, 74, LightKerb, "frame 2^32-1 behaves like 15"},
-    {0xFFFFFFF8, 40, 74, DarkKerb, "frame 2^32-8 behaves like 8"},
+    {0, 40, 73, "row 40 grass"},
+    {0, 40, 74, "row 40 left kerb"},
+    {0, 40, 76, "row 40 road edge"},
+    {0, 40, 80, "row 40 centre line"},
+    {0, 40, 86, "row 40 right kerb"},
+    {0, 40, 87, "row 40 right grass"},
+    {0, 62, 52, "last row of the first light band"},
+    {0, 63, 51, "first dark row"},
+    {0, 73, 41, "second light band"},
+    {0, 80, 34, "second dark band"},
+    {0, 90, 78, "centre line is 5 wide at row 90"},
+    {0, 90, 82, "centre line is 5 wide at row 90 (right)"},
+    {0, 90, 77, "left of the wide centre line"},
+    {0, 95, 18, "bottom-left grass"},
+    {0, 95, 19, "bottom row is dark"},
+    {0, 95, 20, "bottom kerb second column"},
+    {0, 95, 21, "bottom road edge"},
+    {0, 95, 80, "no centre line in a dark band"},
+    {0, 95, 141, "bottom right kerb"},
+    {0, 95, 142, "bottom right grass"},
+    {0, 95, 159, "bottom-right corner"},
+    {1, 48, 66, "frame 1: depth 0 is dark"},
+    {1, 40, 80, "frame 1: no centre line at the horizon"},
+    {1, 49, 65, "frame 1: light band starts at row 49"},
+    {1, 64, 50, "frame 1: light band ends at row 64"},
+    {1, 65, 49, "frame 1: dark from row 65"},
+    {8, 64, 79, "centre line is 1 wide at row 64"},
+    {8, 65, 79, "centre line is 3 wide from row 65"},
+    {8, 65, 78, "left of the 3-wide centre line"},
+    {8, 40, 74, "frame 8 darkens the horizon"},
+    {15, 40, 74, "frame 15: (0 - 15) mod 16 is 1, light"},
+    {0xFFFFFFFF, 40, 74, "frame 2^32-1 behaves like 15"},
+    {0xFFFFFFF8, 40, 74, "frame 2^32-8 behaves like 8"},
     // The car on column 80.
-    {0, 71, 80, Road, "row 71 is never covered"},
-    {0, 72, 74, Body, "roof row, dx 6"},
-    {0, 72, 73, Road, "roof row, dx 7 uncovered"},
-    {0, 74, 80, Windscreen, "windscreen"},
-    {0, 76, 73, Body, "wide rows start at 76"},
-    {0, 78, 86, Windscreen, "windscreen edge"},
-    {0, 80, 69, Body, "widest rows: left end"},
-    {0, 80, 68, Road, "left of the car"},
-    {0, 80, 91, Body, "widest rows: right end"},
-    {0, 83, 69, Lamp, "left lamp"},
-    {0, 83, 91, Lamp, "right lamp"},
-    {0, 83, 74, Body, "between the lamps"},
-    {0, 86, 80, Underside, "underside covers the centre line"},
-    {0, 88, 91, Underside, "underside corner"},
-    {0, 89, 80, CentreLine, "row 89 is never covered"},
+    {0, 71, 80, "row 71 is never covered"},
+    {0, 72, 74, "roof row, dx 6"},
+    {0, 72, 73, "roof row, dx 7 uncovered"},
+    {0, 74, 80, "windscreen"},
+    {0, 76, 73, "wide rows start at 76"},
+    {0, 78, 86, "windscreen edge"},
+    {0, 80, 69, "widest rows: left end"},
+    {0, 80, 68, "left of the car"},
+    {0, 80, 91, "widest rows: right end"},
+    {0, 83, 69, "left lamp"},
+    {0, 83, 91, "right lamp"},
+    {0, 83, 74, "between the lamps"},
+    {0, 86, 80, "underside covers the centre line"},
+    {0, 88, 91, "underside corner"},
+    {0, 89, 80, "row 89 is never covered"},
 };
 
 TEST(Picture, MatchesProbes) {
     for (const Probe& probe : probes) {
         LoadedScene scene;
         const Picture picture = scene.Draw(probe.frame, 0);
-        EXPECT_EQ(PixelAt(picture.data(), probe.row, probe.column), probe.color)
+        EXPECT_EQ(PixelAt(picture.data(), probe.row, probe.column), Defined(probe.frame, probe.row, probe.column))
             << probe.what << " (frame " << probe.frame << ", row " << probe.row << ", column " << probe.column << ")";
     }
 }
@@ -125,25 +121,25 @@ TEST(Picture, MatchesProbes) {
 TEST(Picture, RowsAndBytesAreInOrder) {
     LoadedScene scene;
     const Picture picture = scene.Draw(0, 0);
-    // First pixel is the top of the gradient, the last one grass: red, green, blue in that order.
+    // The first pixel and the last, red, green, blue in that order; rows without gaps.
     const auto bytes = [](std::uint32_t rgb) {
         return std::vector<int>{scene::RedOf(rgb), scene::GreenOf(rgb), scene::BlueOf(rgb)};
     };
-    EXPECT_EQ(std::vector<int>(picture.begin(), picture.begin() + 3), bytes(Gradient(0)));
-    EXPECT_EQ(std::vector<int>(picture.end() - 3, picture.end()), bytes(Grass));
+    EXPECT_EQ(std::vector<int>(picture.begin(), picture.begin() + 3), bytes(Defined(0, 0, 0)));
+    EXPECT_EQ(std::vector<int>(picture.end() - 3, picture.end()), bytes(Defined(0, FrameHeight - 1, FrameWidth - 1)));
     for (int column = 0; column < FrameWidth; ++column) {
-        EXPECT_EQ(PixelAt(picture.data(), 39, column), Skyline) << "row 39 column " << column;
+        EXPECT_EQ(PixelAt(picture.data(), scene::HorizonRow - 1, column), Defined(0, scene::HorizonRow - 1, column))
+            << "the last sky row, column " << column;
     }
 }
 
 TEST(Picture, LightBandsAtFrameZero) {
     LoadedScene scene;
     const Picture picture = scene.Draw(0, 0);
-    for (int row = 40; row < FrameHeight; ++row) {
-        const bool light = row <= 62 || (row >= 73 && row <= 79) || (row >= 86 && row <= 90);
-        const int left_kerb = 80 - (row - 34);
-        EXPECT_EQ(PixelAt(picture.data(), row, left_kerb), light ? LightKerb : DarkKerb) << "row " << row;
-        EXPECT_EQ(PixelAt(picture.data(), row, 160 - left_kerb), light ? LightKerb : DarkKerb) << "row " << row;
+    for (int row = scene::HorizonRow; row < FrameHeight; ++row) {
+        const std::uint32_t kerb = scene::KerbColor(scene::InLightBand(row, 0));
+        EXPECT_EQ(PixelAt(picture.data(), row, LeftKerb(row)), kerb) << "row " << row;
+        EXPECT_EQ(PixelAt(picture.data(), row, 2 * scene::RoadCentreColumn - LeftKerb(row)), kerb) << "row " << row;
     }
 }
 
@@ -161,11 +157,11 @@ TEST(Picture, FramesEightApartSwapKerbColours) {
         LoadedScene second;
         const Picture a = first.Draw(frame, 0);
         const Picture b = second.Draw(frame + 8u, 0);
-        for (int row = 40; row < FrameHeight; ++row) {
-            const int kerb = 80 - (row - 34);
-            const std::uint32_t before = PixelAt(a.data(), row, kerb);
-            const std::uint32_t after = PixelAt(b.data(), row, kerb);
-            EXPECT_EQ(after, before == LightKerb ? DarkKerb : LightKerb) << "frame " << frame << " row " << row;
+        for (int row = scene::HorizonRow; row < FrameHeight; ++row) {
+            const std::uint32_t before = PixelAt(a.data(), row, LeftKerb(row));
+            const std::uint32_t after = PixelAt(b.data(), row, LeftKerb(row));
+            EXPECT_EQ(after, before == scene::LightKerbColor ? scene::DarkKerbColor : scene::LightKerbColor)
+                << "frame " << frame << " row " << row;
         }
     }
 }

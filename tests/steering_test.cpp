@@ -49,16 +49,18 @@ TEST(Steering, SequencesEndAtTheExpectedColumn) {
 }
 
 TEST(Steering, CarStaysWhollyInsideThePictureAtBothLimits) {
-    constexpr std::uint32_t Underside = scene::CarPaint(87, 0);  // the car's whole width in row 87
     for (const std::int32_t steer : {-100, 100}) {
         LoadedScene scene;
         const Picture picture = scene.Draw(0, steer);
-        const int first = steer < 0 ? 8 : 130;
-        for (int column = first; column <= first + 22; ++column) {
-            EXPECT_EQ(PixelAt(picture.data(), 87, column), Underside) << "column " << column;
+        const std::int32_t limit = steer < 0 ? scene::CarLeftLimit : scene::CarRightLimit;
+        EXPECT_EQ(CarColumnIn(picture), limit) << "steer " << steer;
+        // The car covers nothing outside the picture at its limit, so all of it shows.
+        for (std::int32_t row = scene::CarTopRow; row <= scene::CarBottomRow; ++row) {
+            for (std::int32_t column = -FrameWidth; column < 2 * FrameWidth; ++column) {
+                if (column >= 0 && column < FrameWidth) continue;
+                EXPECT_FALSE(scene::CarColor(row, column, limit).covered) << "row " << row << " column " << column;
+            }
         }
-        EXPECT_NE(PixelAt(picture.data(), 87, first - 1), Underside);
-        EXPECT_NE(PixelAt(picture.data(), 87, first + 23), Underside);
     }
 }
 
