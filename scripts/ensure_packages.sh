@@ -34,3 +34,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth)
 # What testing scene.wasm and the page needs: node (npm ci brings puppeteer-core)
 # and Debian's chromium, driven headless; Pillow decodes the page's GIFs.
 web_packages=(nodejs chromium python3-pil)
+
+# What remaking the pictures in docs/ needs beyond the tests' packages: xwd
+# and netpbm for the Windows viewer's screenshot (scripts/screenshot-viewer.sh).
+docs_packages=(x11-apps netpbm)

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
-ensure_packages "${windows_packages[@]}" x11-apps netpbm
+ensure_packages "${windows_packages[@]}" "${docs_packages[@]}"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 scratch=$(mktemp -d)
