@@ -253,9 +253,24 @@ const PadDeadZone = 8000 / 32767;
 const PadLeft = 14;
 const PadRight = 15;
 
+// A page may be denied the pads (Permissions-Policy: gamepad=(), or a frame
+// with allow="gamepad 'none'"), and then getGamepads throws: for good, so it
+// is not asked again. A browser without the API has no pads either.
+let padsDenied = false;
+
+function connectedPads() {
+  if (padsDenied) return [];
+  try {
+    return navigator.getGamepads?.() ?? [];
+  } catch {
+    padsDenied = true;
+    return [];
+  }
+}
+
 function padSides() {
   const sides = [];
-  for (const pad of navigator.getGamepads?.() ?? []) {
+  for (const pad of connectedPads()) {
     if (!pad?.connected) continue;
     const pressed = (button) => Boolean(pad.buttons[button]?.pressed);
     let side = (pressed(PadRight) ? 1 : 0) - (pressed(PadLeft) ? 1 : 0);

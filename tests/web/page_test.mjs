@@ -27,19 +27,31 @@ let chromium;
 let server;
 let servedUrl;
 
-// The page as built (build/.../web/site), served on the loopback address only.
-function serveSite(folder) {
+// The page as built (build/.../web/site), served on the loopback address only,
+// with `headers` on every response and `pages` ({ name: html }) beside it.
+function serveSite(folder, { headers = {}, pages = {} } = {}) {
   const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   return createServer((request, response) => {
     const name = request.url === '/' ? 'index.html' : request.url.slice(1);
     const path = join(folder, name);
-    if (!/^[a-z_]+\.[a-z]+$/.test(name) || !existsSync(path)) {
+    if (!/^[a-z_]+\.[a-z]+$/.test(name) || !(Object.hasOwn(pages, name) || existsSync(path))) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-    response.end(readFileSync(path));
+    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream', ...headers });
+    response.end(Object.hasOwn(pages, name) ? pages[name] : readFileSync(path));
   });
+}
+
+// Runs `use(url)` with the site served as serveSite does it, then stops serving.
+async function withSite(folder, options, use) {
+  const site = serveSite(folder, options);
+  await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+  try {
+    await use(`http://127.0.0.1:${site.address().port}/`);
+  } finally {
+    await new Promise((resolve) => site.close(resolve));
+  }
 }
 
 before(async () => {
@@ -56,7 +68,8 @@ after(async () => {
 });
 
 // A fresh page at `url`, its first animation frame given; it records console
-// problems and every request it makes.
+// problems and every request it makes. `scene` is the frame the scene runs in:
+// the page's own, or the one inside it where the page frames the scene.
 async function openPage(url, viewport = { width: 800, height: 600 }, browser = chromium.browser) {
   const page = await browser.newPage();
   const problems = [];
@@ -71,9 +84,22 @@ async function openPage(url, viewport = { width: 800, height: 600 }, browser = c
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(installTestClock);
   await page.goto(url);
-  await page.waitForSelector('#help[data-ready]');
-  await page.evaluate(() => window.testClock.tick(0));
-  return { page, problems, requests };
+  const scene = page.frames().at(-1);
+  await scene.waitForSelector('#help[data-ready]');
+  await scene.evaluate(() => window.testClock.tick(0));
+  return { page, scene, problems, requests };
+}
+
+// The page as the checks below use it, for a scene in a frame inside it:
+// scripts run in that frame, and input comes to the page.
+function framedScene(page, frame) {
+  return {
+    evaluate: (...args) => frame.evaluate(...args),
+    $: (selector) => frame.$(selector),
+    keyboard: page.keyboard,
+    mouse: page.mouse,
+    touchscreen: page.touchscreen,
+  };
 }
 
 // The frame counter and the picture on the canvas, as RGB: the canvas is the
@@ -609,6 +635,32 @@ test('game pads steer with the d-pad and the left stick, outside its dead zone',
   await checkDrive(opened.page, padHolds);
   assert.deepEqual(opened.problems, []);
   await opened.page.close();
+});
+
+test('with game pads denied, by a header or by the frame around the page, it still runs and steers', async (t) => {
+  const frame = '<!doctype html><title>framed</title><link rel="icon" href="data:,">'
+    + '<iframe src="/" allow="gamepad \'none\'" style="border: 0; width: 800px; height: 560px"></iframe>';
+  const denials = [
+    ['Permissions-Policy: gamepad=()', { headers: { 'Permissions-Policy': 'gamepad=()' } }, ''],
+    ['in <iframe allow="gamepad \'none\'">', { pages: { 'framed.html': frame } }, 'framed.html'],
+  ];
+  for (const [name, options, path] of denials) {
+    await t.test(name, () => withSite(process.env.SITE_DIR, options, async (url) => {
+      const { page, scene, problems } = await openPage(url + path, { width: 800, height: 600, hasTouch: true });
+      const pads = await scene.evaluate(() => {
+        try {
+          navigator.getGamepads();
+          return 'allowed';
+        } catch (error) {
+          return error.name;
+        }
+      });
+      assert.equal(pads, 'SecurityError', 'the browser denies the pads');
+      await checkDrive(scene === page.mainFrame() ? page : framedScene(page, scene));
+      assert.deepEqual(problems, []);
+      await page.close();
+    }));
+  }
 });
 
 test('F and the Full screen button fill the screen and go back', async () => {
