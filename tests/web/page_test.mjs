@@ -163,27 +163,34 @@ const holds = [
   ['d', 1, (page) => page.keyboard.down('d'), (page) => page.keyboard.up('d')],
 ];
 
-// Lets the browser save downloads into `folder`. `download(start)` runs
-// `start` and resolves once the browser reports that download finished (its
-// own signal, however long a loaded machine takes; a minute is only the limit
-// for one that never comes).
+// Lets the browser save downloads into `folder`. `download(start, count)`
+// runs `start` and resolves once the browser reports that `count` downloads
+// finished (its own signal, however long a loaded machine takes; a minute is
+// only the limit for one that never comes).
 async function downloadsInto(folder) {
   const session = await chromium.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const download = async (start) => {
-    const finished = new Promise((resolve, reject) => {
-      const limit = setTimeout(() => reject(new Error('no download finished within a minute')), 60000);
+  const download = async (start, count = 1) => {
+    let finished = 0;
+    const allFinished = new Promise((resolve, reject) => {
+      const limit = setTimeout(() => {
+        session.off('Browser.downloadProgress', onProgress);
+        reject(new Error(`${finished} of ${count} downloads finished, then none for a minute`));
+      }, 60000);
       const onProgress = (event) => {
         if (event.state === 'inProgress') return;
+        if (event.state === 'completed' && ++finished < count) {
+          limit.refresh();
+          return;
+        }
         clearTimeout(limit);
         session.off('Browser.downloadProgress', onProgress);
         if (event.state === 'completed') resolve();
-        else reject(new Error(`the download ended ${event.state}`));
+        else reject(new Error(`a download ended ${event.state}`));
       };
       session.on('Browser.downloadProgress', onProgress);
     });
-    await start();
-    await finished;
+    await Promise.all([start(), allFinished]);
   };
   return { download, detach: () => session.detach() };
 }
@@ -740,6 +747,49 @@ test('R and the Record button save what was shown as a looping GIF, exact and in
     const delays = gif.frames.map((frame) => frame.duration / 10);
     assert.deepEqual(delays, delays.map((_, n) => [3, 4, 3][n % 3]), `${name}: delays`);
   }
+  await detach();
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('recordings made in quick succession all arrive', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const downloads = join(scratch, 'quick-recordings');
+  const { download, detach } = await downloadsInto(downloads);
+  // Each a frame longer than the last, so each has its own name, made by the
+  // Record button in one go: faster than the browser lets a page start downloads.
+  const lengths = Array.from({ length: 12 }, (_, i) => i + 1);
+  const calls = [[0, 0]];
+  const recorded = [];
+  for (const length of lengths) {
+    recorded.push(calls.length);
+    for (let i = 0; i < length; ++i) calls.push([calls.length, 0]);
+  }
+  let status;
+  await download(async () => {
+    status = await page.evaluate((list, ms) => {
+      const record = document.getElementById('record');
+      for (const length of list) {
+        record.click();
+        for (let i = 0; i < length; ++i) window.testClock.tick(ms);
+        record.click();
+      }
+      const saving = document.getElementById('saving');
+      return saving && !saving.hidden ? saving.textContent : '';
+    }, lengths, FrameMs);
+  }, lengths.length);
+  assert.equal(status, 'Saving 11 files…', 'the page says what still waits to be saved');
+  assert.ok(await page.$eval('#saving', (saving) => saving.hidden), 'and says no more once all are saved');
+  const expected = nativeFrames(calls);
+  lengths.forEach((length, n) => {
+    const file = join(downloads, `scene-drive-${length}-frames.gif`);
+    assert.ok(existsSync(file), `recording ${n + 1}: ${file} saved`);
+    const gif = decodeGif(file);
+    assert.equal(gif.frames.length, length, `recording ${n + 1}: its frames`);
+    gif.frames.forEach((frame, i) => {
+      assert.equal(frameDifference(frame.rgb, expected[recorded[n] + i]), '', `recording ${n + 1}, frame ${i}`);
+    });
+  });
   await detach();
   assert.deepEqual(problems, []);
   await page.close();
