@@ -137,16 +137,61 @@ function setPaused(value) {
   pauseButton.textContent = paused ? 'Play' : 'Pause';
 }
 
+// Saved files go to the browser one at a time, a fifth of a second apart:
+// browsers hold back a page that starts many downloads at once (Chromium
+// drops, without a word, all past the tenth started within a second), and
+// quick recordings or saves would be lost. While some wait, the status line
+// says so, and leaving the page asks first.
+const DownloadSpacingMs = 200;
+const savingStatus = document.getElementById('saving');
+const waitingFiles = [];
+let lastHandedOver = -Infinity;
+let handOverTimer = null;
+
+function saveFile(blob, name) {
+  waitingFiles.push({ blob, name });
+  if (handOverTimer !== null) {
+    showWaitingFiles();
+  } else {
+    const wait = lastHandedOver + DownloadSpacingMs - performance.now();
+    if (wait > 0) {
+      handOverTimer = setTimeout(handOverFile, wait);
+      showWaitingFiles();
+    } else {
+      handOverFile();  // at once, while the press that asked is still the user's
+    }
+  }
+}
+
+function handOverFile() {
+  const { blob, name } = waitingFiles.shift();
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  lastHandedOver = performance.now();
+  handOverTimer = waitingFiles.length > 0 ? setTimeout(handOverFile, DownloadSpacingMs) : null;
+  showWaitingFiles();
+}
+
+function showWaitingFiles() {
+  const count = waitingFiles.length;
+  savingStatus.textContent = count === 1 ? 'Saving 1 file…' : `Saving ${count} files…`;
+  savingStatus.hidden = count === 0;
+  if (count > 0) window.addEventListener('beforeunload', askBeforeLeaving);
+  else window.removeEventListener('beforeunload', askBeforeLeaving);
+}
+
+function askBeforeLeaving(event) {
+  event.preventDefault();
+  event.returnValue = '';  // older browsers ask only when this is set
+}
+
 // Named as drive and drive.exe name saved frames; the browser settles clashes.
 function saveFrame() {
   const name = `drive-frame-${canvas.dataset.frame}.png`;
-  frameCanvas.toBlob((blob) => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }, 'image/png');
+  frameCanvas.toBlob((blob) => saveFile(blob, name), 'image/png');
 }
 
 // The canvas gets one pixel per device pixel it covers. Where the browser
@@ -253,9 +298,24 @@ const PadDeadZone = 8000 / 32767;
 const PadLeft = 14;
 const PadRight = 15;
 
+// A page may be denied the pads (Permissions-Policy: gamepad=(), or a frame
+// with allow="gamepad 'none'"), and then getGamepads throws: for good, so it
+// is not asked again. A browser without the API has no pads either.
+let padsDenied = false;
+
+function connectedPads() {
+  if (padsDenied) return [];
+  try {
+    return navigator.getGamepads?.() ?? [];
+  } catch {
+    padsDenied = true;
+    return [];
+  }
+}
+
 function padSides() {
   const sides = [];
-  for (const pad of navigator.getGamepads?.() ?? []) {
+  for (const pad of connectedPads()) {
     if (!pad?.connected) continue;
     const pressed = (button) => Boolean(pad.buttons[button]?.pressed);
     let side = (pressed(PadRight) ? 1 : 0) - (pressed(PadLeft) ? 1 : 0);
@@ -309,11 +369,7 @@ function toggleRecording() {
     help.textContent = `The recording cannot be saved: ${error.message}`;
     return;
   }
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([gif], { type: 'image/gif' }));
-  link.download = `scene-drive-${frames.length}-frames.gif`;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  saveFile(new Blob([gif], { type: 'image/gif' }), `scene-drive-${frames.length}-frames.gif`);
 }
 
 for (const [id, action] of [['fullscreen', toggleFullScreen], ['record', toggleRecording]]) {

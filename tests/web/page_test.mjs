@@ -27,19 +27,31 @@ let chromium;
 let server;
 let servedUrl;
 
-// The page as built (build/.../web/site), served on the loopback address only.
-function serveSite(folder) {
+// The page as built (build/.../web/site), served on the loopback address only,
+// with `headers` on every response and `pages` ({ name: html }) beside it.
+function serveSite(folder, { headers = {}, pages = {} } = {}) {
   const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   return createServer((request, response) => {
     const name = request.url === '/' ? 'index.html' : request.url.slice(1);
     const path = join(folder, name);
-    if (!/^[a-z_]+\.[a-z]+$/.test(name) || !existsSync(path)) {
+    if (!/^[a-z_]+\.[a-z]+$/.test(name) || !(Object.hasOwn(pages, name) || existsSync(path))) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-    response.end(readFileSync(path));
+    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream', ...headers });
+    response.end(Object.hasOwn(pages, name) ? pages[name] : readFileSync(path));
   });
+}
+
+// Runs `use(url)` with the site served as serveSite does it, then stops serving.
+async function withSite(folder, options, use) {
+  const site = serveSite(folder, options);
+  await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+  try {
+    await use(`http://127.0.0.1:${site.address().port}/`);
+  } finally {
+    await new Promise((resolve) => site.close(resolve));
+  }
 }
 
 before(async () => {
@@ -56,7 +68,8 @@ after(async () => {
 });
 
 // A fresh page at `url`, its first animation frame given; it records console
-// problems and every request it makes.
+// problems and every request it makes. `scene` is the frame the scene runs in:
+// the page's own, or the one inside it where the page frames the scene.
 async function openPage(url, viewport = { width: 800, height: 600 }, browser = chromium.browser) {
   const page = await browser.newPage();
   const problems = [];
@@ -71,9 +84,22 @@ async function openPage(url, viewport = { width: 800, height: 600 }, browser = c
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(installTestClock);
   await page.goto(url);
-  await page.waitForSelector('#help[data-ready]');
-  await page.evaluate(() => window.testClock.tick(0));
-  return { page, problems, requests };
+  const scene = page.frames().at(-1);
+  await scene.waitForSelector('#help[data-ready]');
+  await scene.evaluate(() => window.testClock.tick(0));
+  return { page, scene, problems, requests };
+}
+
+// The page as the checks below use it, for a scene in a frame inside it:
+// scripts run in that frame, and input comes to the page.
+function framedScene(page, frame) {
+  return {
+    evaluate: (...args) => frame.evaluate(...args),
+    $: (selector) => frame.$(selector),
+    keyboard: page.keyboard,
+    mouse: page.mouse,
+    touchscreen: page.touchscreen,
+  };
 }
 
 // The frame counter and the picture on the canvas, as RGB: the canvas is the
@@ -137,27 +163,34 @@ const holds = [
   ['d', 1, (page) => page.keyboard.down('d'), (page) => page.keyboard.up('d')],
 ];
 
-// Lets the browser save downloads into `folder`. `download(start)` runs
-// `start` and resolves once the browser reports that download finished (its
-// own signal, however long a loaded machine takes; a minute is only the limit
-// for one that never comes).
+// Lets the browser save downloads into `folder`. `download(start, count)`
+// runs `start` and resolves once the browser reports that `count` downloads
+// finished (its own signal, however long a loaded machine takes; a minute is
+// only the limit for one that never comes).
 async function downloadsInto(folder) {
   const session = await chromium.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const download = async (start) => {
-    const finished = new Promise((resolve, reject) => {
-      const limit = setTimeout(() => reject(new Error('no download finished within a minute')), 60000);
+  const download = async (start, count = 1) => {
+    let finished = 0;
+    const allFinished = new Promise((resolve, reject) => {
+      const limit = setTimeout(() => {
+        session.off('Browser.downloadProgress', onProgress);
+        reject(new Error(`${finished} of ${count} downloads finished, then none for a minute`));
+      }, 60000);
       const onProgress = (event) => {
         if (event.state === 'inProgress') return;
+        if (event.state === 'completed' && ++finished < count) {
+          limit.refresh();
+          return;
+        }
         clearTimeout(limit);
         session.off('Browser.downloadProgress', onProgress);
         if (event.state === 'completed') resolve();
-        else reject(new Error(`the download ended ${event.state}`));
+        else reject(new Error(`a download ended ${event.state}`));
       };
       session.on('Browser.downloadProgress', onProgress);
     });
-    await start();
-    await finished;
+    await Promise.all([start(), allFinished]);
   };
   return { download, detach: () => session.detach() };
 }
@@ -611,6 +644,32 @@ test('game pads steer with the d-pad and the left stick, outside its dead zone',
   await opened.page.close();
 });
 
+test('with game pads denied, by a header or by the frame around the page, it still runs and steers', async (t) => {
+  const frame = '<!doctype html><title>framed</title><link rel="icon" href="data:,">'
+    + '<iframe src="/" allow="gamepad \'none\'" style="border: 0; width: 800px; height: 560px"></iframe>';
+  const denials = [
+    ['Permissions-Policy: gamepad=()', { headers: { 'Permissions-Policy': 'gamepad=()' } }, ''],
+    ['in <iframe allow="gamepad \'none\'">', { pages: { 'framed.html': frame } }, 'framed.html'],
+  ];
+  for (const [name, options, path] of denials) {
+    await t.test(name, () => withSite(process.env.SITE_DIR, options, async (url) => {
+      const { page, scene, problems } = await openPage(url + path, { width: 800, height: 600, hasTouch: true });
+      const pads = await scene.evaluate(() => {
+        try {
+          navigator.getGamepads();
+          return 'allowed';
+        } catch (error) {
+          return error.name;
+        }
+      });
+      assert.equal(pads, 'SecurityError', 'the browser denies the pads');
+      await checkDrive(scene === page.mainFrame() ? page : framedScene(page, scene));
+      assert.deepEqual(problems, []);
+      await page.close();
+    }));
+  }
+});
+
 test('F and the Full screen button fill the screen and go back', async () => {
   const { page, problems } = await openPage(servedUrl);
   const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
@@ -688,6 +747,49 @@ test('R and the Record button save what was shown as a looping GIF, exact and in
     const delays = gif.frames.map((frame) => frame.duration / 10);
     assert.deepEqual(delays, delays.map((_, n) => [3, 4, 3][n % 3]), `${name}: delays`);
   }
+  await detach();
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('recordings made in quick succession all arrive', async () => {
+  const { page, problems } = await openPage(servedUrl);
+  const downloads = join(scratch, 'quick-recordings');
+  const { download, detach } = await downloadsInto(downloads);
+  // Each a frame longer than the last, so each has its own name, made by the
+  // Record button in one go: faster than the browser lets a page start downloads.
+  const lengths = Array.from({ length: 12 }, (_, i) => i + 1);
+  const calls = [[0, 0]];
+  const recorded = [];
+  for (const length of lengths) {
+    recorded.push(calls.length);
+    for (let i = 0; i < length; ++i) calls.push([calls.length, 0]);
+  }
+  let status;
+  await download(async () => {
+    status = await page.evaluate((list, ms) => {
+      const record = document.getElementById('record');
+      for (const length of list) {
+        record.click();
+        for (let i = 0; i < length; ++i) window.testClock.tick(ms);
+        record.click();
+      }
+      const saving = document.getElementById('saving');
+      return saving && !saving.hidden ? saving.textContent : '';
+    }, lengths, FrameMs);
+  }, lengths.length);
+  assert.equal(status, 'Saving 11 files…', 'the page says what still waits to be saved');
+  assert.ok(await page.$eval('#saving', (saving) => saving.hidden), 'and says no more once all are saved');
+  const expected = nativeFrames(calls);
+  lengths.forEach((length, n) => {
+    const file = join(downloads, `scene-drive-${length}-frames.gif`);
+    assert.ok(existsSync(file), `recording ${n + 1}: ${file} saved`);
+    const gif = decodeGif(file);
+    assert.equal(gif.frames.length, length, `recording ${n + 1}: its frames`);
+    gif.frames.forEach((frame, i) => {
+      assert.equal(frameDifference(frame.rgb, expected[recorded[n] + i]), '', `recording ${n + 1}, frame ${i}`);
+    });
+  });
   await detach();
   assert.deepEqual(problems, []);
   await page.close();
