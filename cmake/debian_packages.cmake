@@ -40,11 +40,11 @@ the caller steers) into a buffer of RGB bytes the caller owns.
 
 The library exports DrawFrame and nothing else, and needs nothing from
 outside itself, not even the C library.")
-# Ours, in place of the ldconfig calls CPack would write: the triggers file
-# refreshes the library cache, so the scripts have nothing left to do.
+# The triggers file refreshes the library cache, in place of ldconfig calls
+# in maintainer scripts: the packages ship none (see
+# deb_without_maintainer_scripts.cmake).
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
-  ${debian_dir}/libscene1/triggers ${debian_dir}/libscene1/shlibs ${debian_dir}/libscene1/symbols
-  ${debian_dir}/libscene1/postinst ${debian_dir}/libscene1/postrm)
+  ${debian_dir}/libscene1/triggers ${debian_dir}/libscene1/shlibs ${debian_dir}/libscene1/symbols)
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libscene-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
@@ -93,3 +93,4 @@ install(FILES ${debian_dir}/scene.lintian-overrides
 # Stripping keeps the .comment section (compiler versions from the C runtime's
 # start files); nothing reads it, so it goes before the files are packed.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip_comment_sections.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_without_maintainer_scripts.cmake)

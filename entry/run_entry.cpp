@@ -1,5 +1,3 @@
 #include "entry/run_entry.h"
 
-#include "runtime/xgameruntime.h"
-
-std::uint32_t RunEntry() { return XSystemGetDeviceType(); }
+std::uint32_t RunEntry(DeviceTypeQuery device_type) { return device_type(); }

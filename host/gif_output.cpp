@@ -56,9 +56,12 @@ int TableSizeFor(std::size_t colors) {
 
 }  // namespace
 
-GifRecording::GifRecording(const std::string& path, int scale, int fps) : file_(path), scale_(scale), fps_(fps) {
+GifRecording::GifRecording(const std::string& path, int scale, int fps) : path_(path), scale_(scale), fps_(fps) {}
+
+void GifRecording::Open() {
+    file_.emplace(path_);
     int error = 0;
-    gif_ = EGifOpen(file_.Stream(), WriteToStream, &error);
+    gif_ = EGifOpen(file_->Stream(), WriteToStream, &error);
     if (gif_ == nullptr) throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
     EGifSetGifVersion(gif_, true);
     Check(EGifPutScreenDesc(gif_, FrameWidth * scale_, FrameHeight * scale_, 8, 0, nullptr), "screen");
@@ -78,7 +81,7 @@ GifRecording::~GifRecording() {
 void GifRecording::Check(int gif_status, const char* doing) {
     if (gif_status == GIF_OK) return;
     // giflib says only "failed to write"; the stream knows why.
-    if (std::ferror(file_.Stream()) != 0) throw Failure(file_.WriteError());
+    if (std::ferror(file_->Stream()) != 0) throw Failure(file_->WriteError());
     throw Failure(std::string("cannot write a GIF (") + doing + "): " + GifErrorString(gif_->Error));
 }
 
@@ -88,6 +91,7 @@ void GifRecording::Add(const Frame& frame, unsigned frame_number) {
         throw Failure("frame " + std::to_string(frame_number) + " has " + std::to_string(palette.colors.size()) +
                       " colours; a GIF frame holds at most 256 exactly");
     }
+    if (gif_ == nullptr) Open();
     const int table_size = TableSizeFor(palette.colors.size());
     std::vector<GifColorType> entries(static_cast<std::size_t>(table_size), GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.colors.size(); ++i) {
@@ -114,21 +118,23 @@ void GifRecording::Add(const Frame& frame, unsigned frame_number) {
     for (int row = 0; row < FrameHeight; ++row) {
         const std::uint8_t* rgb = frame.data() + static_cast<std::ptrdiff_t>(row) * FrameWidth * 3;
         for (int x = 0; x < width; ++x) {
-            line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(palette.IndexOf(ColorAt(rgb + 3 * (x / scale_))));
+            line[static_cast<std::size_t>(x)] =
+                static_cast<GifPixelType>(palette.IndexOf(ColorAt(rgb + 3 * (x / scale_))));
         }
         for (int repeat = 0; repeat < scale_; ++repeat) Check(EGifPutLine(gif_, line.data(), width), "frame");
     }
 }
 
 void GifRecording::Finish() {
+    if (gif_ == nullptr) Open();  // no frames: still a GIF
     int error = 0;
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
     if (status != GIF_OK) {
-        if (std::ferror(file_.Stream()) != 0) throw Failure(file_.WriteError());
+        if (std::ferror(file_->Stream()) != 0) throw Failure(file_->WriteError());
         throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
     }
-    file_.Commit();
+    file_->Commit();
 }
 
 }  // namespace drive

@@ -3,7 +3,7 @@
 // more than 256 colours cannot be stored that way and is refused.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "host/frame.h"
@@ -14,9 +14,11 @@ struct GifFileType;
 namespace drive {
 
 class GifRecording {
-public:
+   public:
     // Frames enlarged by `scale`, shown at `fps` frames a second (1 to 50).
-    // The target is checked and opened here, before anything is drawn.
+    // Nothing is opened here: the target is opened by the first Add, once
+    // that frame is drawn and known to fit a GIF, so a module that cannot
+    // draw one leaves the target as it was.
     GifRecording(const std::string& path, int scale, int fps);
     ~GifRecording();
     GifRecording(const GifRecording&) = delete;
@@ -28,10 +30,12 @@ public:
     // Completes the file and puts it in place.
     void Finish();
 
-private:
+   private:
+    void Open();  // the target, and the GIF's header
     void Check(int gif_status, const char* doing);
 
-    OutputFile file_;
+    std::string path_;
+    std::optional<OutputFile> file_;
     GifFileType* gif_ = nullptr;
     int scale_;
     int fps_;

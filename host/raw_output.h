@@ -2,21 +2,25 @@
 // back, for tools that read raw video.
 #pragma once
 
+#include <optional>
+
 #include "host/frame.h"
 #include "host/output_file.h"
 
 namespace drive {
 
 class RawStream {
-public:
-    // Throws Failure when standard output is closed or is a terminal.
-    RawStream() : output_("-") {}
-    // Throws Failure when the frame cannot be written (a full disk).
+   public:
+    // Standard output is taken by the first Write, once a frame is drawn.
+    // Throws Failure when standard output is closed or is a terminal, or
+    // when the frame cannot be written (a full disk).
     void Write(const Frame& frame);
-    void Finish() { output_.Commit(); }
+    void Finish();
 
-private:
-    OutputFile output_;
+   private:
+    OutputFile& Output();
+
+    std::optional<OutputFile> output_;
 };
 
 }  // namespace drive

@@ -12,6 +12,8 @@ namespace drive {
 namespace {
 
 // Calls DrawFrame with frame counters 0, 1, ... and the pattern's steering.
+// The outputs open their target on the first frame they are given, so a
+// module that cannot be loaded or cannot draw leaves the target as it was.
 template <typename Output>
 void Record(const std::string& module_path, const Recording& recording, Output&& output) {
     const SteerPattern pattern = SteerPattern::Parse(recording.pattern);
@@ -28,11 +30,13 @@ void Record(const std::string& module_path, const Recording& recording, Output&&
 }  // namespace
 
 void RunPng(const std::string& module_path, const PngCommand& command) {
-    OutputFile output(command.path);  // a bad target fails before any drawing
-    const SceneModule module(module_path);
     Frame frame{};
-    module.Draw(frame, command.frame, command.steer);
-    WritePng(Enlarge(frame, command.scale), output);
+    SceneModule(module_path).Draw(frame, command.frame, command.steer);
+    const Image picture = Enlarge(frame, command.scale);
+    // Opened only now that the picture is drawn: a bad module leaves the
+    // target as it was, and a bad target is still found within one frame.
+    OutputFile output(command.path);
+    WritePng(picture, output);
 }
 
 void RunGif(const std::string& module_path, const GifCommand& command) {

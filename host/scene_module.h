@@ -11,7 +11,7 @@
 namespace drive {
 
 class SceneModule {
-public:
+   public:
     // Throws Failure when the file cannot be loaded or has no DrawFrame.
     explicit SceneModule(const std::string& path);
 
@@ -19,13 +19,14 @@ public:
         draw_(frame.data(), frame_counter, steer);
     }
 
-private:
+   private:
     scene_loader::LoadedModule module_;
     scene_loader::DrawFrameFn draw_;
 };
 
 // The renderer next to this program: the build tree keeps them in one folder,
-// an installation puts the library in the lib folder beside bin.
+// an installation puts the library in the lib folder beside bin. Always an
+// absolute path; throws Failure when where this program lies is unknown.
 std::string DefaultModulePath();
 
 }  // namespace drive

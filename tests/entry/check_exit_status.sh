@@ -12,12 +12,12 @@ cp "$program" "$scratch/"
 "$@" "$scratch/$(basename "$program")" >"$scratch/stdout" 2>"$scratch/stderr"
 status=$?
 if [ "$runtime" = none ]; then
-  # The loader refuses to start a program whose load-time dependency is missing.
-  if [ "$status" -eq 127 ] && grep -q 'libxgameruntime.so' "$scratch/stderr"; then
-    echo "ok: without the runtime the loader refuses to start the program: $(cat "$scratch/stderr")"
+  # Without a runtime the program does not start: one line naming it, status 127.
+  if [ "$status" -eq 127 ] && [ "$(wc -l <"$scratch/stderr")" -eq 1 ] && grep -q 'libxgameruntime.so' "$scratch/stderr"; then
+    echo "ok: without the runtime the program does not start: $(cat "$scratch/stderr")"
     exit 0
   fi
-  echo "FAIL: expected the loader to refuse the program, got status $status"; cat "$scratch/stderr"; exit 1
+  echo "FAIL: expected the program not to start, with one line, got status $status"; cat "$scratch/stderr"; exit 1
 fi
 if [ "$status" -ne "$expected" ]; then echo "FAIL: exit status $status, expected $expected"; exit 1; fi
 if [ -s "$scratch/stdout" ] || [ -s "$scratch/stderr" ]; then echo "FAIL: the program printed something"; exit 1; fi

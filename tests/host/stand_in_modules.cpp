@@ -1,7 +1,16 @@
 // Modules that are not the renderer, for the host's error handling:
 //   NOISY: a DrawFrame that paints 15,360 different colours (too many for a GIF frame);
+//   PLANTED: a library someone left in a folder, which leaves the file
+//            planted-library-ran in the working folder as soon as it is loaded;
 //   otherwise: a module with no DrawFrame at all.
 #include <cstdint>
+
+#if defined(PLANTED)
+#include <fcntl.h>
+#include <unistd.h>
+
+__attribute__((constructor)) static void LeaveAMark() { close(open("planted-library-ran", O_WRONLY | O_CREAT, 0644)); }
+#endif
 
 #if defined(NOISY)
 extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t* pixels, std::uint32_t, std::int32_t) {
@@ -11,6 +20,8 @@ extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t* p
         pixels[3 * pixel + 2] = 0x55;
     }
 }
+#elif defined(PLANTED)
+extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t*, std::uint32_t, std::int32_t) {}
 #else
 extern "C" __attribute__((visibility("default"))) int DrawSomethingElse() { return 0; }
 #endif

@@ -2,7 +2,8 @@
 # Makes the .deb packages and the .tar.gz from a native build with one CPack
 # run, and checks them as Debian and as a user would:
 #   - lintian finds no error or warning, and the only overrides are the
-#     allowed ones, each with its reason;
+#     allowed ones, each with its reason; no package has maintainer scripts,
+#     and the checksums are of the packages as packed;
 #   - every package carries the licence, in machine-readable form;
 #   - the .deb packages extracted together hold the same tree as the .tar.gz;
 #   - each package's dependencies cover every library it needs from outside;
@@ -13,7 +14,8 @@
 #   - installed on the machine (as root, where none of them is installed
 #     yet): the ldconfig trigger makes the library known, man and
 #     bash-completion find their files, hosts need no paths at all; then
-#     purged, even when a check fails, leaving none of their files behind.
+#     removed with apt-get remove, leaving no package half removed (state
+#     rc) and none of their files behind; a failing check purges them.
 #   check_linux_packages.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -23,7 +25,7 @@ embed_dir=$source_dir/tests/embed
 packages=(libscene1 libscene-dev scene)
 # This machine's architecture, as Debian names its library folder (x86_64-linux-gnu, ...).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-allowed_overrides=" shared-library-lacks-prerequisites maintainer-script-empty "
+allowed_overrides=" shared-library-lacks-prerequisites "
 scratch=$(mktemp -d)
 installed=no
 cleanup() {
@@ -47,6 +49,18 @@ done
 [ "$(find "$scratch/packages" -maxdepth 1 -name '*.deb' | wc -l)" -eq ${#packages[@]} ] ||
   fail "other packages than ${packages[*]}: $(ls "$scratch/packages")"
 tgz=$(echo "$scratch"/packages/*.tar.gz)
+# Each package's checksum is of the package as finally packed.
+for package in "${debs[@]}" "$tgz"; do
+  (cd "$scratch/packages" && sha256sum --quiet -c "$(basename "$package").sha256") ||
+    fail "$(basename "$package").sha256 does not match the package"
+done
+# No maintainer scripts: the ldconfig trigger does their only work, and a
+# postrm would leave a removed package behind in state rc until purged.
+for deb in "${debs[@]}"; do
+  scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -Ex 'preinst|postinst|prerm|postrm' | xargs) || true
+  [ -z "$scripts" ] || fail "$(basename "$deb") has maintainer scripts: $scripts"
+done
+echo "ok: the checksums match the packages, which have no maintainer scripts"
 
 # Overridden tags are not reported; any other error or warning fails.
 lintian --fail-on error,warning --display-info "${debs[@]}" >"$scratch/lintian.log" 2>&1 ||
@@ -214,8 +228,15 @@ completed=$(bash -c 'source /usr/share/bash-completion/bash_completion
 [ "$completed" = gif ] || fail "installed: bash completes 'drive gi' with '$completed', not 'gif'"
 echo "ok: installed: ldconfig knows the library; C, CMake and Python hosts need no paths; man and bash-completion find drive"
 
-apt-get purge -y -qq -o DPkg::Lock::Timeout=600 "${packages[@]}" >"$scratch/apt.log" 2>&1 ||
+# Removed, not purged: the library goes with the packages that depend on it,
+# and none of them stays behind half removed (state rc), so there is nothing
+# left to purge. (A failing check still purges them, on exit.)
+apt-get remove -y -qq -o DPkg::Lock::Timeout=600 libscene1 >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log"; fail "the packages did not uninstall"; }
+for package in "${packages[@]}"; do
+  state=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | xargs) || true
+  [ -z "$state" ] || [ "$state" = un ] || fail "removed, yet $package is still known to dpkg, in state $state"
+done
 installed=no
 left=$(while read -r path; do [ -e "$path" ] && [ ! -d "$path" ] && echo "$path"; done <"$scratch/installed-files") || true
 [ -z "$left" ] || fail "uninstalled, yet left behind: $left"
