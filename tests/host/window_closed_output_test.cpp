@@ -20,17 +20,24 @@ namespace fs = std::filesystem;
 
 // In the folder $1, on a display of its own: drive ($2) in a window with
 // standard output and error closed; F12 once the window is there, Esc once
-// the frame's file is; drive's exit status is the script's.
+// the frame's file is; drive's exit status is the script's (101-104: drive
+// ended early, or a key could not be sent).
 constexpr char PressF12ThenEsc[] = R"script(
 cd "$1" || exit 100
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 exec xvfb-run -a -s "-screen 0 800x600x24" sh -c '
   "$0" window >&- 2>&- &
   drive=$!
-  window=$(xdotool search --sync --onlyvisible --name "^drive$" | head -n 1)
-  xdotool windowfocus --sync "$window" key F12 || exit 101
-  until [ -n "$(ls drive-frame-*.png 2>/dev/null)" ]; do sleep 0.02; done
-  xdotool key Escape || exit 102
+  until window=$(xdotool search --onlyvisible --name "^drive$" | head -n 1); [ -n "$window" ]; do
+    kill -0 "$drive" 2>/dev/null || exit 101
+    sleep 0.02
+  done
+  xdotool windowfocus --sync "$window" key F12 || exit 102
+  until [ -n "$(ls drive-frame-*.png 2>/dev/null)" ]; do
+    kill -0 "$drive" 2>/dev/null || exit 103
+    sleep 0.02
+  done
+  xdotool key Escape || exit 104
   wait "$drive"
 ' "$2"
 )script";
