@@ -1,17 +1,37 @@
 #include "host/fatal_signals.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace drive {
 namespace {
 
-// Every signal whose default action ends the process.
-constexpr int FatalSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGABRT, SIGBUS,    SIGFPE,  SIGSEGV,
-                                SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM,
-                                SIGPROF, SIGSYS};
-constexpr int MaxSignal = 65;
+// Every signal whose default action ends the process, the real-time ones
+// among them (their numbers are known only at run time).
+std::span<const int> FatalSignals() {
+    static const std::vector<int> signals = [] {
+        std::vector<int> list = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGIO};
+#ifdef SIGPWR
+        list.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+        list.push_back(SIGSTKFLT);
+#endif
+        for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) list.push_back(real_time);
+        return list;
+    }();
+    return signals;
+}
+
+constexpr int MaxSignal = NSIG;
 constexpr std::size_t MaxCleanups = 4;
 
 // Changed only with the fatal signals blocked, so the handler never sees a half-made change.
@@ -20,14 +40,29 @@ volatile std::sig_atomic_t cleanup_count = 0;
 struct sigaction replaced[MaxSignal];
 bool caught[MaxSignal];
 
-void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
+void RunCleanups() {
     for (auto i = cleanup_count; i > 0; --i) cleanups[i - 1]();
     cleanup_count = 0;
+}
+
+void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
+    RunCleanups();
     // Let the signal do what it would have done without us. A fault (SEGV from
     // the kernel) strikes again when the handler returns; a sent signal is
     // sent again, and arrives once the handler returns.
     sigaction(signal_number, &replaced[signal_number], nullptr);
     if (info->si_code <= 0) raise(signal_number);
+}
+
+// drive itself always returns from main, with every cleanup done: an exit
+// while one is still waiting comes from inside a library call (a module's
+// DrawFrame), in the middle of the work, and is no success.
+void OnExitMidWork() {
+    if (cleanup_count == 0) return;
+    const SignalsHeldBack blocked(FatalSignals());
+    RunCleanups();
+    std::fputs("drive: the renderer module ended the program (it called exit) before drive was done\n", stderr);
+    _exit(1);
 }
 
 }  // namespace
@@ -42,14 +77,16 @@ SignalsHeldBack::SignalsHeldBack(std::span<const int> signal_numbers) {
 SignalsHeldBack::~SignalsHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 CleanupOnFatalSignal::CleanupOnFatalSignal(Cleanup cleanup) : cleanup_(cleanup) {
-    const SignalsHeldBack blocked(FatalSignals);
+    static const bool exit_watched = std::atexit(OnExitMidWork) == 0;
+    if (!exit_watched) throw std::runtime_error("cannot watch for exit");
+    const SignalsHeldBack blocked(FatalSignals());
     if (cleanup_count == MaxCleanups) throw std::logic_error("too many cleanups for fatal signals");
     if (cleanup_count == 0) {
         struct sigaction action {};
         action.sa_sigaction = OnFatalSignal;
         action.sa_flags = SA_SIGINFO;
         sigfillset(&action.sa_mask);
-        for (const int signal_number : FatalSignals) {
+        for (const int signal_number : FatalSignals()) {
             sigaction(signal_number, nullptr, &replaced[signal_number]);
             // An ignored signal (nohup's SIGHUP) ends nothing: leave it ignored.
             caught[signal_number] = replaced[signal_number].sa_handler != SIG_IGN;
@@ -61,7 +98,7 @@ CleanupOnFatalSignal::CleanupOnFatalSignal(Cleanup cleanup) : cleanup_(cleanup) 
 }
 
 CleanupOnFatalSignal::~CleanupOnFatalSignal() {
-    const SignalsHeldBack blocked(FatalSignals);
+    const SignalsHeldBack blocked(FatalSignals());
     std::size_t count = static_cast<std::size_t>(cleanup_count);
     if (count == 0) return;  // a signal has run them all already
     std::size_t at = 0;
@@ -69,7 +106,7 @@ CleanupOnFatalSignal::~CleanupOnFatalSignal() {
     for (; at + 1 < count; ++at) cleanups[at] = cleanups[at + 1];
     cleanup_count = static_cast<std::sig_atomic_t>(--count);
     if (count > 0) return;
-    for (const int signal_number : FatalSignals) {
+    for (const int signal_number : FatalSignals()) {
         if (caught[signal_number]) sigaction(signal_number, &replaced[signal_number], nullptr);
     }
 }

@@ -4,6 +4,9 @@
 // runs its cleanup, then ends the program as it would have without us, so the
 // parent still sees that signal (a shell reports status 128 + n). Only SIGKILL
 // (and SIGSTOP, which does not end anything) cannot be caught this way.
+// A call to exit while one lives (from inside the renderer module, since drive
+// itself returns from main) also runs the cleanups, and ends the program with
+// status 1 and one line: exit(0) mid-recording is no success.
 #pragma once
 
 #include <signal.h>

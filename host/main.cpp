@@ -11,6 +11,7 @@
 #include "host/html_command.h"
 #include "host/image.h"
 #include "host/scene_module.h"
+#include "host/standard_descriptors.h"
 #include "host/steer_pattern.h"
 
 namespace {
@@ -201,6 +202,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    drive::FillClosedStandardDescriptors();
     // A reader that goes away ends drive as it ends cat: quietly, by SIGPIPE,
     // even when the caller left SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);

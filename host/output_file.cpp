@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "host/failure.h"
+#include "host/standard_descriptors.h"
 #include "host/unfinished_file.h"
 
 namespace drive {
@@ -155,7 +156,7 @@ OutputFile::~OutputFile() {
 
 void OutputFile::OpenStandardOutput() {
     label_ = "standard output";
-    if (fcntl(STDOUT_FILENO, F_GETFL) == -1) throw Failure("standard output is closed; redirect it to a file or a pipe");
+    if (WasClosedAtStart(STDOUT_FILENO) || fcntl(STDOUT_FILENO, F_GETFL) == -1) throw Failure("standard output is closed; redirect it to a file or a pipe");
     if (isatty(STDOUT_FILENO)) throw Failure("standard output is a terminal; redirect it to a file or a pipe");
     stream_ = stdout;
     owns_stream_ = false;
@@ -163,7 +164,7 @@ void OutputFile::OpenStandardOutput() {
 
 void OutputFile::OpenDescriptor(int descriptor) {
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags == -1) throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is not open"));
+    if (flags == -1 || WasClosedAtStart(descriptor)) throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is not open"));
     if ((flags & O_ACCMODE) == O_RDONLY) {
         throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is open for reading only"));
     }

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "host/commands.h"
 #include "host/failure.h"
-#include "host/fatal_signals.h"
 #include "host/frame_pacer.h"
 #include "host/key_input.h"
 #include "host/scale_down.h"
@@ -29,25 +27,7 @@ constexpr auto EscWait = std::chrono::milliseconds(40);
 // A terminal that does not tell its size is taken to be the classic one.
 constexpr int UsualColumns = 80;
 constexpr int UsualLines = 24;
-
-void WriteAll(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) throw Failure(WithErrno("cannot write to the terminal"));
-        done += static_cast<std::size_t>(written);
-    }
-}
-
-// A frame goes out whole: the signals whose handlers write to the terminal
-// (leaving or retaking its screen) wait until it has, so no escape sequence
-// is ever cut in half, and none is finished after the terminal changed.
-void WriteFrame(const std::string& frame) {
-    static constexpr int TerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
-    const SignalsHeldBack held_back(TerminalSignals);
-    WriteAll(frame);
-}
+constexpr char InputGone[] = "the terminal on standard input hung up; no keys can be read";
 
 int Milliseconds(Clock::duration duration) {
     return static_cast<int>(std::max<long long>(
@@ -72,9 +52,13 @@ KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
         const int ready = poll(&input, 1, reader.Holding() ? Milliseconds(EscWait) : Milliseconds(left));
         if (ready == 0 && reader.Holding()) add(reader.Flush());
         if (ready <= 0) continue;  // the deadline, or a signal
+        // Gone for good: no key could ever quit, and polling on would spin.
+        if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Failure(InputGone);
         char bytes[256];
         const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
         if (count > 0) add(reader.Feed(std::string_view(bytes, static_cast<std::size_t>(count))));
+        // Readable yet nothing read is the end of the input (raw mode has no end-of-file key).
+        if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) throw Failure(InputGone);
     }
     return total;
 }
@@ -103,7 +87,7 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
         int height = 0;
         FitTerminal(columns, lines, width, height);
         module.Draw(frame, counter++, steer);
-        WriteFrame(screen.Draw(ScaleDown(frame, width, height), columns, lines));
+        session.WriteFrame(screen.Draw(ScaleDown(frame, width, height), columns, lines));
         pacer.Next();
         const KeyPresses keys = KeysUntil(reader, pacer.Due());
         if (keys.quit) return;

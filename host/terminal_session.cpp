@@ -1,5 +1,7 @@
 #include "host/terminal_session.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,20 +16,59 @@ namespace {
 constexpr char EnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char LeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// The signals whose handlers write to the terminal (leaving or retaking its
+// screen), and those of them that end the player.
+constexpr int TerminalSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
+constexpr int EndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
 // Read by the signal handlers, so plain data set before they are installed.
 termios saved_modes;
 termios raw_modes;
 volatile std::sig_atomic_t redraw = 0;
+// The terminal opened anew, non-blocking, so that setting O_NONBLOCK never
+// touches the shell's open file; standard output itself (blocking) when the
+// terminal cannot be opened by name.
+int output = STDOUT_FILENO;
 
-// Both are async-signal-safe: write and tcsetattr only.
-void Leave() {
-    [[maybe_unused]] const auto written = write(STDOUT_FILENO, LeaveScreen, sizeof LeaveScreen - 1);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
+// Whether `descriptor` would take more now, else waits until it would: for
+// ever, but a signal that is let in ends the wait. `mask` is what is blocked
+// meanwhile (nullptr: as now).
+void WaitForRoom(int descriptor, const sigset_t* mask) {
+    pollfd room{descriptor, POLLOUT, 0};
+    ppoll(&room, 1, nullptr, mask);
+}
+
+// As much of `text` as the terminal takes without waiting. Async-signal-safe.
+void WriteWhatFits(const char* text, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write(output, text + done, size - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+// The modes as they were, and the keys typed meanwhile dropped. TCSANOW: a
+// terminal that does not read would never let TCSAFLUSH's wait for the
+// output end.
+void RestoreModes() {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+// All async-signal-safe. What was not yet sent of a frame is dropped (it
+// would be drawn on the screen being left), which makes room for the rest.
+void LeaveNow() {
+    tcflush(output, TCOFLUSH);
+    WriteWhatFits(LeaveScreen, sizeof LeaveScreen - 1);
+    RestoreModes();
 }
 
 void Enter() {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_modes);
-    [[maybe_unused]] const auto written = write(STDOUT_FILENO, EnterScreen, sizeof EnterScreen - 1);
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_modes);
+    WriteWhatFits(EnterScreen, sizeof EnterScreen - 1);
     redraw = 1;
 }
 
@@ -39,7 +80,7 @@ void OnContinue(int) {
 
 void OnStop(int) {
     const int saved_errno = errno;
-    Leave();
+    LeaveNow();
     // Stop as the signal would have stopped us, then take the terminal again
     // (SIGCONT's handler does too; a stop the kernel refuses, in an orphaned
     // process group, still needs it).
@@ -66,6 +107,14 @@ void Install(int signal_number, void (*handler)(int), struct sigaction& replaced
     sigaction(signal_number, &action, &replaced);
 }
 
+// The terminal on standard output, opened again: a new open file of our own.
+int OpenOwnOutput() {
+    const int descriptor = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0 && isatty(descriptor)) return descriptor;
+    if (descriptor >= 0) close(descriptor);
+    return STDOUT_FILENO;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession() {
@@ -73,7 +122,8 @@ TerminalSession::TerminalSession() {
         throw Failure("play needs a terminal on standard input and output");
     }
     if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) throw Failure(WithErrno("cannot read the terminal's modes"));
-    restore_on_signal_.emplace(Leave);
+    output = OpenOwnOutput();
+    restore_on_signal_.emplace(LeaveNow);
     raw_modes = saved_modes;
     raw_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     raw_modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
@@ -84,9 +134,12 @@ TerminalSession::TerminalSession() {
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_modes) != 0 ||
         write(STDOUT_FILENO, EnterScreen, sizeof EnterScreen - 1) < 0) {
         const int error = errno;
-        Leave();
+        LeaveNow();
         sigaction(SIGTSTP, &replaced_stop_, nullptr);
         sigaction(SIGCONT, &replaced_continue_, nullptr);
+        restore_on_signal_.reset();
+        if (output != STDOUT_FILENO) close(output);
+        output = STDOUT_FILENO;
         errno = error;
         throw Failure(WithErrno("cannot set up the terminal"));
     }
@@ -95,7 +148,23 @@ TerminalSession::TerminalSession() {
 TerminalSession::~TerminalSession() {
     sigaction(SIGTSTP, &replaced_stop_, nullptr);
     sigaction(SIGCONT, &replaced_continue_, nullptr);
-    Leave();
+    // The whole frame before it, then the main screen: a slow terminal is
+    // waited for here (a signal still ends the wait, and the player).
+    std::size_t done = 0;
+    while (done < sizeof LeaveScreen - 1) {
+        const ssize_t written = write(output, LeaveScreen + done, sizeof LeaveScreen - 1 - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            WaitForRoom(output, nullptr);
+        } else if (written < 0 && errno != EINTR) {
+            break;  // a terminal gone: nothing to put back there
+        }
+    }
+    RestoreModes();
+    restore_on_signal_.reset();
+    if (output != STDOUT_FILENO) close(output);
+    output = STDOUT_FILENO;
 }
 
 void TerminalSession::Size(int& columns, int& lines) const {
@@ -103,6 +172,26 @@ void TerminalSession::Size(int& columns, int& lines) const {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
     columns = size.ws_col;
     lines = size.ws_row;
+}
+
+void TerminalSession::WriteFrame(std::string_view frame) const {
+    const SignalsHeldBack held_back(TerminalSignals);
+    // While the terminal takes nothing, the signals that end the player are
+    // let in: held back, they would wait for as long as it does.
+    sigset_t waiting;
+    sigprocmask(SIG_SETMASK, nullptr, &waiting);
+    for (const int signal_number : EndingSignals) sigdelset(&waiting, signal_number);
+    std::size_t done = 0;
+    while (done < frame.size()) {
+        const ssize_t written = write(output, frame.data() + done, frame.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written == 0 || errno == EAGAIN) {
+            WaitForRoom(output, &waiting);
+        } else if (errno != EINTR) {
+            throw Failure(WithErrno("cannot write to the terminal"));
+        }
+    }
 }
 
 bool TerminalSession::TakeRedraw() {

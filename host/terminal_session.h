@@ -3,10 +3,16 @@
 // a signal ends the program (which then ends by that signal). A stop (Ctrl-Z,
 // SIGTSTP) puts the terminal back while stopped and takes it again on
 // continuing. The signal handlers the session replaced are put back with it.
+//
+// The session writes through a descriptor of its own on the terminal, which
+// never blocks: a terminal that stops reading (a stopped link, a full pseudo-
+// terminal nobody reads) keeps a frame waiting, but not a signal that ends
+// the player, nor the putting back that the signal runs.
 #pragma once
 
 #include <csignal>
 #include <optional>
+#include <string_view>
 
 #include "host/fatal_signals.h"
 
@@ -22,6 +28,13 @@ public:
 
     // Columns and lines of the terminal now; 0 when it does not say.
     void Size(int& columns, int& lines) const;
+
+    // Writes a frame whole: a stop, or a signal that ends the player, waits
+    // until it has gone out, so no escape sequence is cut in half, unless
+    // the terminal stops taking it. While it waits for the terminal, a signal
+    // that ends the player ends it there. Throws Failure when the terminal
+    // cannot be written.
+    void WriteFrame(std::string_view frame) const;
 
     // True once after the session has taken the terminal again (after a
     // stop): what was on the screen is gone.

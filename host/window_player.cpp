@@ -83,6 +83,7 @@ WindowPlayer::WindowPlayer(const SceneModule& module, int scale)
 
 bool WindowPlayer::Step() {
     int steer = 0;
+    bool save_first = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) return false;
@@ -96,12 +97,11 @@ bool WindowPlayer::Step() {
             case SDLK_RIGHT: case SDLK_d: ++steer; break;
             case SDLK_F11: ToggleFullScreen(); break;
             case SDLK_F12:
-                // A frame that cannot be saved is worth a line, not the drive.
-                try {
-                    std::printf("saved %s\n", SaveFrame().c_str());
-                    std::fflush(stdout);
-                } catch (const Failure& failure) {
-                    std::fprintf(stderr, "drive: %s\n", failure.what());
+                // Before the first frame nothing is shown yet: that frame is the one to save.
+                if (counter_ == 0) {
+                    save_first = true;
+                } else {
+                    SaveAndTell();
                 }
                 break;
             default: break;
@@ -115,7 +115,18 @@ bool WindowPlayer::Step() {
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), 3 * FrameWidth);
     Render();
     SDL_RenderPresent(renderer_.get());
+    if (save_first) SaveAndTell();
     return true;
+}
+
+void WindowPlayer::SaveAndTell() const {
+    // A frame that cannot be saved is worth a line, not the drive.
+    try {
+        std::printf("saved %s\n", SaveFrame().c_str());
+        std::fflush(stdout);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "drive: %s\n", failure.what());
+    }
 }
 
 void WindowPlayer::Plugged(int device_index) {

@@ -57,6 +57,7 @@ private:
     using Controller = std::unique_ptr<_SDL_GameController, Destroy>;
 
     void Render();
+    void SaveAndTell() const;  // SaveFrame, and a line saying how it went
     void ToggleFullScreen();
     void Plugged(int device_index);
     void Unplugged(std::int32_t instance_id);

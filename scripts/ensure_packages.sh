@@ -20,7 +20,8 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
                  dpkg-dev file lintian man-db bash-completion
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
-                 lld libc++-14-dev-wasm32 wasi-libc)  # scene.wasm, carried by drive for drive html
+                 lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
+                 xvfb xauth xdotool)  # drive window on a virtual X display, with keys pressed
 
 # What cross-building for the other Debian architectures (arm64, i386, armhf,
 # s390x, riscv64, ppc64el) and running their tests under emulation needs.

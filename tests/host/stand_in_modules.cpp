@@ -2,8 +2,10 @@
 //   NOISY: a DrawFrame that paints 15,360 different colours (too many for a GIF frame);
 //   PLANTED: a library someone left in a folder, which leaves the file
 //            planted-library-ran in the working folder as soon as it is loaded;
+//   EXITS: a DrawFrame that ends the program with exit(0) on its third call;
 //   otherwise: a module with no DrawFrame at all.
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(PLANTED)
 #include <fcntl.h>
@@ -22,6 +24,12 @@ extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t* p
 }
 #elif defined(PLANTED)
 extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t*, std::uint32_t, std::int32_t) {}
+#elif defined(EXITS)
+extern "C" __attribute__((visibility("default"))) void DrawFrame(std::uint8_t* pixels, std::uint32_t, std::int32_t) {
+    static int calls = 0;
+    if (++calls == 3) std::exit(0);
+    for (std::uint32_t byte = 0; byte < 3u * 160u * 96u; ++byte) pixels[byte] = 0x40;
+}
 #else
 extern "C" __attribute__((visibility("default"))) int DrawSomethingElse() { return 0; }
 #endif

@@ -171,6 +171,27 @@ public:
     }
     bool Running() { return waitpid(child_, nullptr, WNOHANG) == 0; }
 
+    // Stops reading, and returns once the player has handed the terminal
+    // nothing for many frames' time: a frame is waiting for room that never
+    // comes.
+    void StopReadingUntilTheFrameWaits() {
+        for (std::uint64_t last = Written();;) {
+            std::this_thread::sleep_for(300ms);
+            const std::uint64_t now = Written();
+            if (now == last) return;
+            last = now;
+        }
+    }
+    // As Wait, but reading nothing until the player has ended, and with no
+    // time limit of its own.
+    int WaitWithoutReading() {
+        int status = 0;
+        waitpid(child_, &status, 0);
+        waited_ = true;
+        if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     termios Modes() const {
         termios modes{};
         tcgetattr(master_, &modes);
@@ -180,6 +201,16 @@ public:
     int Master() const { return master_; }
 
 private:
+    // Bytes the player has written so far (to the terminal: it has no other output).
+    std::uint64_t Written() const {
+        std::ifstream io("/proc/" + std::to_string(Player()) + "/io");
+        std::string field;
+        std::uint64_t value = 0;
+        while (io >> field >> value && field != "wchar:") {
+        }
+        return value;
+    }
+
     int master_ = -1;
     pid_t child_ = -1;
     pid_t stopped_player_ = 0;
@@ -373,6 +404,23 @@ TEST(TerminalPlay, ASignalPutsTheTerminalBackAndEndsThePlayerByIt) {
         EXPECT_EQ(play.Wait(), 128 + signal_number);
         EXPECT_NE(play.Output().find(LeaveScreen, shown), std::string::npos) << "main screen back";
         EXPECT_NE(play.Output().find("\x1b[?25h", shown), std::string::npos) << "cursor shown again";
+        EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
+    }
+}
+
+// A terminal that takes nothing more (a stalled link, a pseudo-terminal
+// nobody reads) holds up the frame being written, but not a signal: the
+// player still ends by it, without waiting for the terminal, and puts the
+// terminal's modes back.
+TEST(TerminalPlay, ASignalEndsThePlayerWhileTheTerminalTakesNothing) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        PlayInTerminal play(160, 48);
+        const termios before = play.Modes();
+        ASSERT_TRUE(play.WaitForPicture());
+        play.StopReadingUntilTheFrameWaits();
+        play.Signal(signal_number);
+        EXPECT_EQ(play.WaitWithoutReading(), 128 + signal_number);
         EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
     }
 }
