@@ -33,7 +33,7 @@ using TemporaryNamer = std::string (*)(const std::string& name);
 void SetTemporaryNamer(TemporaryNamer namer);
 
 class OutputFile {
-public:
+   public:
     explicit OutputFile(const std::string& target);
     // A new file at `path`, created exclusively: empty when the name is taken
     // (nothing is ever overwritten); throws Failure for other errors.
@@ -52,18 +52,24 @@ public:
     // "cannot write 'target': <errno text>", for a failed write to Stream().
     std::string WriteError() const;
 
-private:
+   private:
     struct Unopened {};
     OutputFile(Unopened, std::string label) : label_(std::move(label)) {}
     void OpenStandardOutput();
     void OpenDescriptor(int descriptor);
-    void OpenInPlace(const std::string& path, int extra_flags = 0);
-    void OpenReplacement(const std::string& final_path, const struct stat* existing);
+    enum class InPlace { Write, Truncate, Append };
+    // Opens `path` (following links as the kernel does), checking that it is
+    // still the file `found` that was looked at.
+    void OpenInPlace(const std::string& path, const struct stat& found, InPlace how);
+    // A new file that is renamed to `final_path` on Commit. For an `existing`
+    // file, false (and nothing opened) when the new one cannot carry all the
+    // old one does.
+    bool OpenReplacement(const std::string& final_path, const struct stat* existing);
     void OpenCreated(std::unique_ptr<UnfinishedFile> file);
     std::string Failed(const std::string& reason) const;
 
-    std::string label_;        // 'name' as the user wrote it, or standard output
-    std::string final_path_;   // where a replacement is renamed to
+    std::string label_;       // 'name' as the user wrote it, or standard output
+    std::string final_path_;  // where a replacement is renamed to
     std::unique_ptr<UnfinishedFile> unfinished_;
     std::FILE* stream_ = nullptr;
     bool owns_stream_ = true;  // standard output stays open
