@@ -1,19 +1,29 @@
 // Where a recording or a picture goes, checked and opened before anything is
-// drawn:
-//   "-"                       standard output (not a terminal)
-//   /dev/stdout, /dev/stderr, written through that descriptor of ours, as
-//   /dev/fd/N, /proc/self/fd/N "-" is: it keeps its offset and append mode
-//   or a link to one
-//   a device or FIFO          written in place, as any program writes to it
-//   a regular or new file     written beside it under a temporary name and
-//                             renamed over it when complete, so it appears
-//                             whole or not at all; a replaced file keeps its
-//                             mode (and owner, when run as root)
-//   a file we may write but   written in place (it cannot appear whole or
-//   not replace (sticky /tmp) not at all then), as cp does
-//   a symlink                 the file it points to, as above
-// A folder, a missing folder, a terminal, a socket, or an existing file we may
-// not write is refused with a Failure.
+// drawn. A path is followed as the kernel follows it for the shell's
+// redirection, never further. The same cases are in docs/output-targets.md
+// and drive(1):
+//   standard output: "-", open and not a terminal.
+//   a descriptor of drive: /dev/stdout, /dev/stderr, /dev/fd/N,
+//     /proc/self/fd/N or a link to one; written through that descriptor, as
+//     "-" is, keeping its offset and append mode. Told by the /proc folder
+//     itself, not by our process id (a PID namespace may see another /proc).
+//   a descriptor of another process: /proc/PID/fd/N; opened anew through the
+//     kernel as >> opens it, never emptied, never re-created by name.
+//   a new file: written beside it under a temporary name and renamed to it
+//     when complete, so it appears whole or not at all.
+//   an existing file: replaced the same way when the new file can carry all
+//     the old one did (owner, group, mode, ACL, extended attributes) and it
+//     has no other name.
+//   an existing file that cannot be replaced: (another user's, a second name,
+//     a folder we may not write, ...) written in place, truncated, as cp and
+//     the shell's > write it; it keeps all it carries, and gives up "whole or
+//     not at all".
+//   a symlink: the file it points to, as above; refused where the kernel
+//     refuses to follow it (fs.protected_symlinks).
+//   a device or FIFO: written in place, as any program writes to it.
+//   refused: a folder, a terminal, a missing folder, a folder that takes no
+//     new files, a socket, a file we may not write, a path the kernel will
+//     not follow (a Failure).
 #pragma once
 
 #include <sys/stat.h>
