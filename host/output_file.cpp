@@ -34,14 +34,16 @@ struct DescriptorEntry {
     bool ours;  // in this process's own fd folder (or this thread's)
 };
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // Whether two open folders are one: folders in /proc get their inode numbers
 // when first looked up, so both are held open while compared.
 bool SameFolder(int folder, const char* other_path) {
     const int other = open(other_path, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (other < 0) return false;
-    struct stat a {
-    }, b{};
-    const bool same = fstat(folder, &a) == 0 && fstat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    struct stat mine {};
+    struct stat theirs {};
+    const bool same = fstat(folder, &mine) == 0 && fstat(other, &theirs) == 0 && SameFile(mine, theirs);
     close(other);
     return same;
 }
@@ -88,15 +90,12 @@ Destination ResolveLinks(fs::path path) {
         const fs::path link = fs::read_symlink(path);
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
-    throw fs::filesystem_error("too many symbolic links", path,
-                               std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    throw fs::filesystem_error("too many symbolic links", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
-
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // An open descriptor, closed when it goes.
 class Descriptor {
-   public:
+public:
     explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
     ~Descriptor() {
         if (descriptor_ >= 0) close(descriptor_);
@@ -106,7 +105,7 @@ class Descriptor {
     int Get() const { return descriptor_; }
     int Release() { return std::exchange(descriptor_, -1); }
 
-   private:
+private:
     int descriptor_;
 };
 
@@ -176,20 +175,20 @@ OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
     } else if (destination.descriptor) {
         // Another process's open file, which may hold what it wrote, or be
         // deleted: added to as the shell's >> adds, never emptied or named.
-        OpenInPlace(target, status, InPlace::Append);
+        WriteInPlace(OpenForWriting(target, status, O_APPEND), false);
     } else if (S_ISREG(status.st_mode)) {
-        // As the shell's > and cp: a file we may not write is not replaced,
-        // although its folder would let us. The system decides (root, groups,
-        // ACLs), not the mode bits.
-        if (faccessat(found.Get(), "", W_OK, AT_EMPTY_PATH | AT_EACCESS) != 0) {
-            throw Failure(Failed(std::strerror(errno)));
-        }
+        // Opened as the shell's > opens it, less the emptying: what the
+        // kernel refuses there, drive refuses, even where the folder would
+        // let it replace the file. A file we may not write (root, groups and
+        // ACLs decide, not the mode bits), another user's file in a sticky
+        // folder under fs.protected_regular.
+        Descriptor file(OpenForWriting(target, status, O_CREAT));
+        if (MayReplace(destination.path, status) && OpenReplacement(destination.path, &status)) return;
         // As cp does where the file cannot be replaced with all it carries
         // kept: in place, giving up "whole or not at all".
-        if (MayReplace(destination.path, status) && OpenReplacement(destination.path, &status)) return;
-        OpenInPlace(target, status, InPlace::Truncate);
+        WriteInPlace(file.Release(), true);
     } else {
-        OpenInPlace(target, status, InPlace::Write);
+        WriteInPlace(OpenForWriting(target, status, O_CREAT), false);  // O_CREAT: fs.protected_fifos applies
     }
 }
 
@@ -241,20 +240,23 @@ void OutputFile::OpenDescriptor(int descriptor) {
     }
 }
 
-void OutputFile::OpenInPlace(const std::string& path, const struct stat& found, InPlace how) {
-    const int append = how == InPlace::Append ? O_APPEND : 0;
-    Descriptor descriptor(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | append));
+int OutputFile::OpenForWriting(const std::string& path, const struct stat& found, int flags) const {
+    Descriptor descriptor(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666));
     if (descriptor.Get() < 0) throw Failure(Failed(std::strerror(errno)));
     struct stat opened {};
     if (fstat(descriptor.Get(), &opened) != 0 || !SameFile(opened, found)) {
         throw Failure(Failed("it was replaced while being opened"));
     }
     if (isatty(descriptor.Get())) throw Failure(Failed("it is a terminal"));
-    // Emptied only once it is known to be the file that was checked.
-    if (how == InPlace::Truncate && ftruncate(descriptor.Get(), 0) != 0) throw Failure(Failed(std::strerror(errno)));
-    stream_ = fdopen(descriptor.Get(), "wb");
+    return descriptor.Release();
+}
+
+void OutputFile::WriteInPlace(int descriptor, bool empty_first) {
+    Descriptor file(descriptor);
+    if (empty_first && ftruncate(file.Get(), 0) != 0) throw Failure(Failed(std::strerror(errno)));
+    stream_ = fdopen(file.Get(), "wb");
     if (stream_ == nullptr) throw Failure(Failed(std::strerror(errno)));
-    descriptor.Release();
+    file.Release();
 }
 
 bool OutputFile::OpenReplacement(const std::string& final_path, const struct stat* existing) {

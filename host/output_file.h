@@ -22,8 +22,9 @@
 //     refuses to follow it (fs.protected_symlinks).
 //   a device or FIFO: written in place, as any program writes to it.
 //   refused: a folder, a terminal, a missing folder, a folder that takes no
-//     new files, a socket, a file we may not write, a path the kernel will
-//     not follow (a Failure).
+//     new files, a socket, a file we may not write, a file or path the
+//     shell's > may not open (fs.protected_symlinks, fs.protected_regular) (a
+//     Failure).
 #pragma once
 
 #include <sys/stat.h>
@@ -43,7 +44,7 @@ using TemporaryNamer = std::string (*)(const std::string& name);
 void SetTemporaryNamer(TemporaryNamer namer);
 
 class OutputFile {
-   public:
+public:
     explicit OutputFile(const std::string& target);
     // A new file at `path`, created exclusively: empty when the name is taken
     // (nothing is ever overwritten); throws Failure for other errors.
@@ -62,15 +63,17 @@ class OutputFile {
     // "cannot write 'target': <errno text>", for a failed write to Stream().
     std::string WriteError() const;
 
-   private:
+private:
     struct Unopened {};
     OutputFile(Unopened, std::string label) : label_(std::move(label)) {}
     void OpenStandardOutput();
     void OpenDescriptor(int descriptor);
-    enum class InPlace { Write, Truncate, Append };
-    // Opens `path` (following links as the kernel does), checking that it is
-    // still the file `found` that was looked at.
-    void OpenInPlace(const std::string& path, const struct stat& found, InPlace how);
+    // Opens `path` (following links as the kernel does) for writing with the
+    // extra `flags`, checking that it is still the file `found` that was
+    // looked at. Returns the descriptor.
+    int OpenForWriting(const std::string& path, const struct stat& found, int flags) const;
+    // Writes through `descriptor` (taking it), emptied first or not.
+    void WriteInPlace(int descriptor, bool empty_first);
     // A new file that is renamed to `final_path` on Commit. For an `existing`
     // file, false (and nothing opened) when the new one cannot carry all the
     // old one does.

@@ -43,7 +43,7 @@ ProgramResult RunAs(uid_t user, std::vector<std::string> command) {
 // drive as root or nobody, from a copy nobody can reach (the build tree may be
 // under /root); `html` needs no module.
 class OutputLikeShellTest : public DriveTest {
-   protected:
+protected:
     void SetUp() override {
         DriveTest::SetUp();
         if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
@@ -56,27 +56,28 @@ class OutputLikeShellTest : public DriveTest {
     }
 };
 
-// Sets fs.protected_symlinks for the test's duration, putting back what it was.
-class ProtectedSymlinksSetting {
-   public:
-    static constexpr const char* File = "/proc/sys/fs/protected_symlinks";
-    ProtectedSymlinksSetting() : before_(ReadFile(File)) {}
-    ~ProtectedSymlinksSetting() {
+// Sets one of the kernel's fs.protected_* settings for the test's duration,
+// putting back what it was.
+class KernelSetting {
+public:
+    explicit KernelSetting(std::string name) : file_("/proc/sys/fs/" + name), before_(ReadFile(file_)) {}
+    ~KernelSetting() {
         if (!before_.empty()) Set(before_);
     }
     bool Set(const std::string& value) {
-        std::ofstream out(File);
+        std::ofstream out(file_);
         out << value;
         out.flush();
         return out.good();
     }
 
-   private:
+private:
+    std::string file_;
     std::string before_;
 };
 
 TEST_F(OutputLikeShellTest, ALinkIsFollowedExactlyWhereTheShellFollowsIt) {
-    ProtectedSymlinksSetting setting;
+    KernelSetting setting("protected_symlinks");
     if (!setting.Set("1")) GTEST_SKIP() << "cannot set fs.protected_symlinks (/proc/sys read-only?)";
     // nobody's link, in a folder anyone may add to (as /tmp), to root's file.
     fs::create_directory(Path("sticky"));
@@ -117,6 +118,38 @@ TEST_F(OutputLikeShellTest, ALinkIsFollowedExactlyWhereTheShellFollowsIt) {
             EXPECT_TRUE(ReadFile(Path("victim")) == "root's") << "the file the link points to is unchanged";
         }
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    }
+}
+
+// Another user's file in a sticky folder anyone may write (as in /tmp):
+// under fs.protected_regular even root's shell may not open it to write, and
+// drive, which could replace it, leaves it alone too.
+TEST_F(OutputLikeShellTest, AFileInAStickyFolderIsWrittenOnlyWhereTheShellWritesIt) {
+    KernelSetting setting("protected_regular");
+    if (!setting.Set("1")) GTEST_SKIP() << "cannot set fs.protected_regular (/proc/sys read-only?)";
+    fs::permissions(folder_, fs::perms::all | fs::perms::sticky_bit);
+    const std::string file = Path("nobody's.html");
+    for (const std::string protection : {"1", "0"}) {
+        SCOPED_TRACE("protected_regular " + protection);
+        ASSERT_TRUE(setting.Set(protection));
+        std::ofstream(file) << "nobody's";
+        ASSERT_EQ(chown(file.c_str(), Nobody, Nobody), 0);
+        fs::permissions(file, fs::perms(0666));
+        const bool shell_writes = RunAs(0, {"/bin/sh", "-c", "echo x > \"$0\"", file}).status == 0;
+        ASSERT_EQ(shell_writes, protection == "0");
+        std::ofstream(file) << "nobody's";
+        const ProgramResult result = DriveHtml(0, file);
+        if (shell_writes) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(IsPage(ReadFile(file)));
+        } else {
+            EXPECT_EQ(result.err, "drive: cannot write '" + file + "': Permission denied\n");
+            EXPECT_EQ(ReadFile(file), "nobody's");
+        }
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, Nobody) << "still nobody's";
+        fs::remove(file);
     }
 }
 
