@@ -168,6 +168,8 @@ TEST_F(OutputLikeShellTest, AnotherProcesssDescriptorIsAddedToAndNeverEmptiedOrN
         const std::string target = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(held);
         const ProgramResult result = DriveHtml(0, target);
         EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(FolderContents(),
+                  (deleted ? std::vector<std::string>{"drive"} : std::vector<std::string>{"drive", "log"}));
         ASSERT_EQ(write(held, "after\n", 6), 6);
         std::string written(1 << 20, '\0');
         const ssize_t size = pread(held, written.data(), written.size(), 0);
@@ -179,8 +181,6 @@ TEST_F(OutputLikeShellTest, AnotherProcesssDescriptorIsAddedToAndNeverEmptiedOrN
         EXPECT_EQ(written.substr(0, head.size()), head);
         EXPECT_TRUE(IsPage(written.substr(head.size(), written.size() - head.size() - 6)));
         EXPECT_TRUE(written.ends_with("</html>\nafter\n"));
-        EXPECT_EQ(FolderContents(),
-                  (deleted ? std::vector<std::string>{"drive"} : std::vector<std::string>{"drive", "log"}));
         fs::remove(log);
     }
 }
