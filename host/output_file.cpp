@@ -135,7 +135,8 @@ bool MayReplace(const fs::path& path, const struct stat& found) {
     struct stat named {};
     if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !SameFile(named, found)) return false;
     if (found.st_nlink != 1) return false;
-    if (geteuid() != 0 && geteuid() != found.st_uid) return false;  // as in a sticky folder (/tmp), too
+    // Also all a sticky folder (/tmp) lets replace, with the folder's owner.
+    if (geteuid() != 0 && geteuid() != found.st_uid) return false;
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
