@@ -1,7 +1,9 @@
 #include "host/output_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <utility>
 
 #include "host/failure.h"
+#include "host/replacement_attributes.h"
 #include "host/standard_descriptors.h"
 #include "host/unfinished_file.h"
 
@@ -26,36 +29,63 @@ namespace fs = std::filesystem;
 
 constexpr int MaxLinkHops = 40;  // as the kernel's own path lookup
 
-// When `path` names one of this process's open descriptors by its entry in
-// /proc/self/fd (reached also as /dev/fd/N, /dev/stdout, /proc/<pid>/fd/N or
-// a thread's fd folder): that descriptor's number.
-std::optional<int> DescriptorEntry(const fs::path& path) {
-    const std::string name = path.filename().string();
-    int descriptor = -1;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
-    if (name.empty() || error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    char folder[PATH_MAX];
-    if (realpath(path.parent_path().empty() ? "." : path.parent_path().c_str(), folder) == nullptr) return std::nullopt;
-    const std::string own = "/proc/" + std::to_string(getpid());
-    const std::string resolved = folder;
-    const bool process_folder = resolved == own + "/fd";
-    const bool thread_folder = resolved.starts_with(own + "/task/") && resolved.ends_with("/fd");
-    if (!process_folder && !thread_folder) return std::nullopt;
-    return descriptor;
+// A path's last name as a descriptor's entry in a /proc fd folder.
+struct DescriptorEntry {
+    int number;
+    bool ours;  // in this process's own fd folder (or this thread's)
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether two open folders are one: folders in /proc get their inode numbers
+// when first looked up, so both are held open while compared.
+bool SameFolder(int folder, const char* other_path) {
+    const int other = open(other_path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (other < 0) return false;
+    struct stat mine {};
+    struct stat theirs {};
+    const bool same = fstat(folder, &mine) == 0 && fstat(other, &theirs) == 0 && SameFile(mine, theirs);
+    close(other);
+    return same;
 }
 
-// Where a chain of symlinks ends: a path (that file may not exist yet), or
-// one of our own descriptors, which is written through as it is.
+// When `path` is an entry of a /proc fd folder (reached also as /dev/fd/N,
+// /dev/stdout or a thread's fd folder): which descriptor, and whether it is
+// ours. Ours is told by the folder itself, not by a process id, which differs
+// in a PID namespace that sees another namespace's /proc.
+std::optional<DescriptorEntry> FindDescriptorEntry(const fs::path& path) {
+    const std::string name = path.filename().string();
+    int number = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (name.empty() || error != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int folder = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return std::nullopt;
+    std::optional<DescriptorEntry> entry;
+    struct statfs file_system {};
+    char resolved[PATH_MAX];
+    if (fstatfs(folder, &file_system) == 0 && file_system.f_type == PROC_SUPER_MAGIC) {
+        if (SameFolder(folder, "/proc/self/fd") || SameFolder(folder, "/proc/thread-self/fd")) {
+            entry = DescriptorEntry{number, true};
+        } else if (realpath(parent.c_str(), resolved) != nullptr && fs::path(resolved).filename() == "fd") {
+            entry = DescriptorEntry{number, false};
+        }
+    }
+    close(folder);
+    return entry;
+}
+
+// Where a chain of symlinks ends: a name (that file may not exist yet), or a
+// descriptor's entry in /proc, whose link text is only a name (or
+// "pipe:[...]", or a deleted file's name), not where its writes go.
 struct Destination {
     fs::path path;
-    std::optional<int> descriptor;
+    std::optional<DescriptorEntry> descriptor;
 };
 
 Destination ResolveLinks(fs::path path) {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
-        // Checked before the link is read: what a descriptor's entry points
-        // to is only a name (or "pipe:[...]"), not where its writes go.
-        if (const auto descriptor = DescriptorEntry(path)) return {path, descriptor};
+        if (const auto descriptor = FindDescriptorEntry(path)) return {path, descriptor};
         struct stat status {};
         if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, std::nullopt};
         const fs::path link = fs::read_symlink(path);
@@ -63,6 +93,22 @@ Destination ResolveLinks(fs::path path) {
     }
     throw fs::filesystem_error("too many symbolic links", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
+
+// An open descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return descriptor_; }
+    int Release() { return std::exchange(descriptor_, -1); }
+
+private:
+    int descriptor_;
+};
 
 // A name for the temporary file beside `name`: hidden (a leading dot), then
 // the start of the name and 6 random characters, as long as the name itself
@@ -81,15 +127,19 @@ std::string RandomTemporaryName(const std::string& name) {
 
 TemporaryNamer temporary_namer = RandomTemporaryName;
 
-// Whether the kernel would let us rename over `path` in its folder: a sticky
-// folder (/tmp) lets only the file's owner, the folder's owner or root
-// remove or replace a file.
-bool MayReplace(const fs::path& path, const struct stat& file) {
+// Whether a new file may take the place of `path` without the swap showing:
+// it is still the file the kernel found, it has no other names (hard links)
+// that would go on naming the old file, we may give the new file its owner
+// (only root gives files away), and the folder lets us rename over it. The
+// new file must then also take on its group, mode and attributes.
+bool MayReplace(const fs::path& path, const struct stat& found) {
+    struct stat named {};
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || !SameFile(named, found)) return false;
+    if (found.st_nlink != 1) return false;
+    // Also all a sticky folder (/tmp) lets replace, with the folder's owner.
+    if (geteuid() != 0 && geteuid() != found.st_uid) return false;
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0 || (status.st_mode & S_ISVTX) == 0) return true;
-    const uid_t user = geteuid();
-    return user == 0 || user == file.st_uid || user == status.st_uid;
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -105,33 +155,42 @@ OutputFile::OutputFile(const std::string& target) : label_("'" + target + "'") {
     } catch (const fs::filesystem_error& error) {
         throw Failure(Failed(error.code().message()));
     }
-    if (destination.descriptor) {
-        OpenDescriptor(*destination.descriptor);
+    // The kernel follows the links under its own rules (another user's link
+    // in a sticky folder, /proc's links to open files), without opening a
+    // device or waiting on a FIFO. What it refuses, drive refuses; a missing
+    // file is created.
+    const Descriptor found(open(target.c_str(), O_PATH | O_CLOEXEC));
+    if (found.Get() < 0 && errno != ENOENT) throw Failure(Failed(std::strerror(errno)));
+    struct stat status {};
+    if (found.Get() >= 0 && fstat(found.Get(), &status) != 0) throw Failure(Failed(std::strerror(errno)));
+    if (destination.descriptor && destination.descriptor->ours) {
+        OpenDescriptor(destination.descriptor->number);
         return;
     }
-    const fs::path& path = destination.path;
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) throw Failure(Failed(std::strerror(errno)));
-        OpenReplacement(path, nullptr);
+    if (found.Get() < 0) {
+        if (destination.descriptor) throw Failure(Failed("that process has no such descriptor open"));
+        OpenReplacement(destination.path, nullptr);
     } else if (S_ISDIR(status.st_mode)) {
         throw Failure(Failed("it is a folder"));
-    } else if (S_ISREG(status.st_mode)) {
-        // As the shell's > and cp: a file we may not write is not replaced,
-        // although its folder would let us. The system decides (root, groups,
-        // ACLs), not the mode bits.
-        if (access(path.c_str(), W_OK) != 0) throw Failure(Failed(std::strerror(errno)));
-        // As cp does where a file may be written but not replaced (another
-        // user's file in /tmp): in place, giving up "whole or not at all".
-        if (!MayReplace(path, status)) {
-            OpenInPlace(path, O_TRUNC);
-            return;
-        }
-        OpenReplacement(path, &status);
     } else if (S_ISSOCK(status.st_mode)) {
         throw Failure(Failed("it is a socket, which cannot be opened by name; use - and a program that connects"));
+    } else if (destination.descriptor) {
+        // Another process's open file, which may hold what it wrote, or be
+        // deleted: added to as the shell's >> adds, never emptied or named.
+        WriteInPlace(OpenForWriting(target, status, O_APPEND), false);
+    } else if (S_ISREG(status.st_mode)) {
+        // Opened as the shell's > opens it, less the emptying: what the
+        // kernel refuses there, drive refuses, even where the folder would
+        // let it replace the file. A file we may not write (root, groups and
+        // ACLs decide, not the mode bits), another user's file in a sticky
+        // folder under fs.protected_regular.
+        Descriptor file(OpenForWriting(target, status, O_CREAT));
+        if (MayReplace(destination.path, status) && OpenReplacement(destination.path, &status)) return;
+        // As cp does where the file cannot be replaced with all it carries
+        // kept: in place, giving up "whole or not at all".
+        WriteInPlace(file.Release(), true);
     } else {
-        OpenInPlace(path);
+        WriteInPlace(OpenForWriting(target, status, O_CREAT), false);  // O_CREAT: fs.protected_fifos applies
     }
 }
 
@@ -156,7 +215,9 @@ OutputFile::~OutputFile() {
 
 void OutputFile::OpenStandardOutput() {
     label_ = "standard output";
-    if (WasClosedAtStart(STDOUT_FILENO) || fcntl(STDOUT_FILENO, F_GETFL) == -1) throw Failure("standard output is closed; redirect it to a file or a pipe");
+    if (WasClosedAtStart(STDOUT_FILENO) || fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+        throw Failure("standard output is closed; redirect it to a file or a pipe");
+    }
     if (isatty(STDOUT_FILENO)) throw Failure("standard output is a terminal; redirect it to a file or a pipe");
     stream_ = stdout;
     owns_stream_ = false;
@@ -164,7 +225,9 @@ void OutputFile::OpenStandardOutput() {
 
 void OutputFile::OpenDescriptor(int descriptor) {
     const int flags = fcntl(descriptor, F_GETFL);
-    if (flags == -1 || WasClosedAtStart(descriptor)) throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is not open"));
+    if (flags == -1 || WasClosedAtStart(descriptor)) {
+        throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is not open"));
+    }
     if ((flags & O_ACCMODE) == O_RDONLY) {
         throw Failure(Failed("descriptor " + std::to_string(descriptor) + " is open for reading only"));
     }
@@ -182,21 +245,26 @@ void OutputFile::OpenDescriptor(int descriptor) {
     }
 }
 
-void OutputFile::OpenInPlace(const std::string& path, int extra_flags) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | extra_flags);
-    if (descriptor < 0) throw Failure(Failed(std::strerror(errno)));
-    if (isatty(descriptor)) {
-        close(descriptor);
-        throw Failure(Failed("it is a terminal"));
+int OutputFile::OpenForWriting(const std::string& path, const struct stat& found, int flags) const {
+    Descriptor descriptor(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666));
+    if (descriptor.Get() < 0) throw Failure(Failed(std::strerror(errno)));
+    struct stat opened {};
+    if (fstat(descriptor.Get(), &opened) != 0 || !SameFile(opened, found)) {
+        throw Failure(Failed("it was replaced while being opened"));
     }
-    stream_ = fdopen(descriptor, "wb");
-    if (stream_ == nullptr) {
-        close(descriptor);
-        throw Failure(Failed(std::strerror(errno)));
-    }
+    if (isatty(descriptor.Get())) throw Failure(Failed("it is a terminal"));
+    return descriptor.Release();
 }
 
-void OutputFile::OpenReplacement(const std::string& final_path, const struct stat* existing) {
+void OutputFile::WriteInPlace(int descriptor, bool empty_first) {
+    Descriptor file(descriptor);
+    if (empty_first && ftruncate(file.Get(), 0) != 0) throw Failure(Failed(std::strerror(errno)));
+    stream_ = fdopen(file.Get(), "wb");
+    if (stream_ == nullptr) throw Failure(Failed(std::strerror(errno)));
+    file.Release();
+}
+
+bool OutputFile::OpenReplacement(const std::string& final_path, const struct stat* existing) {
     const fs::path path(final_path);
     const std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..") throw Failure(Failed("not a file name"));
@@ -215,17 +283,14 @@ void OutputFile::OpenReplacement(const std::string& final_path, const struct sta
         throw Failure(Failed("folder '" + folder + (exists ? "' takes no new files" : "' does not exist")));
     }
     OpenCreated(std::move(file));
-    if (existing != nullptr) {
-        // The new file takes the old one's place, so it takes its mode, and
-        // its owner when we may give files away (only root may).
-        const int descriptor = fileno(stream_);
-        if (geteuid() == 0 && fchown(descriptor, existing->st_uid, existing->st_gid) != 0) {
-            throw Failure(Failed(std::string("cannot keep its owner: ") + std::strerror(errno)));
-        }
-        if (fchmod(descriptor, existing->st_mode & 07777) != 0) {
-            throw Failure(Failed(std::string("cannot keep its mode: ") + std::strerror(errno)));
-        }
+    if (existing != nullptr && !TakeOnAttributes(fileno(stream_), final_path, *existing)) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+        unfinished_.reset();  // removes it
+        final_path_.clear();
+        return false;
     }
+    return true;
 }
 
 void OutputFile::OpenCreated(std::unique_ptr<UnfinishedFile> file) {

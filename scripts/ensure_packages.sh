@@ -20,6 +20,7 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  libpng-dev libgif-dev libcli11-dev libsdl2-dev
                  dpkg-dev file lintian man-db bash-completion
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
+                 acl attr  # setfacl and setfattr: the output tests give files an ACL and attributes
                  lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
                  xvfb xauth xdotool)  # drive window on a virtual X display, with keys pressed
 
