@@ -189,7 +189,8 @@ int Main(int argc, char** argv) {
         return UsageStatus;
     }
 
-    if (module_path.empty()) module_path = drive::DefaultModulePath();
+    // Looked up only for the commands that load it: drive html needs none.
+    if (module_path.empty() && !*html_app) module_path = drive::DefaultModulePath();
     if (*png_app) drive::RunPng(module_path, png);
     if (*gif_app) drive::RunGif(module_path, gif);
     if (*raw_app) drive::RunRaw(module_path, raw);

@@ -121,6 +121,12 @@ TEST_F(DriveTest, WithoutProcTheDefaultModuleIsNeverTakenFromTheWorkingFolder) {
             EXPECT_FALSE(fs::exists(Path("out.png")));
         }
     }
+    // drive html loads no module, so it needs none wherever drive lies.
+    const ProgramResult page = RunProgram({"/usr/bin/unshare", "--mount", "/bin/sh", "-c",
+                                           "mount -t tmpfs none /proc && cd \"$0\" && exec \"$1\" html page.html",
+                                           folder_.string(), cases[1].drive},
+                                          Within(20s));
+    EXPECT_EQ(page.status, 0) << page.err;
 }
 
 }  // namespace
