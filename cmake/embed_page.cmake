@@ -4,7 +4,7 @@ file(READ ${INPUT} hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT} "// Generated from ${INPUT} by embed_page.cmake.
-#include \"host/drive_page.h\"
+#include \"host/output/drive_page.h\"
 
 namespace drive {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "host/commands.h"
 #include "host/failure.h"
-#include "host/html_command.h"
+#include "host/output/html_command.h"
 #include "host/image.h"
 #include "host/scene_module.h"
 #include "host/standard_descriptors.h"

@@ -1,11 +1,11 @@
 // The recording commands: draw frames through the module and hand them to an output.
 #include "host/commands.h"
-#include "host/gif_output.h"
+#include "host/output/gif_output.h"
 #include "host/image.h"
-#include "host/output_file.h"
-#include "host/png_output.h"
+#include "host/output/output_file.h"
+#include "host/output/png_output.h"
 #include "host/progress.h"
-#include "host/raw_output.h"
+#include "host/output/raw_output.h"
 #include "host/scene_module.h"
 
 namespace drive {

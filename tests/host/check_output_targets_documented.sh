@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cases of where drive writes are the same, in the same order, in the
 # three places that list them: docs/output-targets.md, drive(1) and the
-# comment at the top of host/output_file.h.
+# comment at the top of host/output/output_file.h.
 #   check_output_targets_documented.sh PAGE MANUAL_PAGE HEADER
 set -euo pipefail
 page=$1 manual=$2 header=$3

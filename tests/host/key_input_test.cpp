@@ -2,7 +2,7 @@
 // letters, whole escape sequences that mean nothing here, and the ways to quit.
 #include <gtest/gtest.h>
 
-#include "host/key_input.h"
+#include "host/terminal/key_input.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // frame's shape, made smaller by averaging, never by dropping pixels; in the
 // colours the terminal has, each cell the nearest it can show; after the
 // first picture only what changed.
-#include "host/terminal_picture.h"
+#include "host/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "host/scale_down.h"
+#include "host/terminal/scale_down.h"
 #include "tests/host/terminal_emulator.h"
 #include "tests/loaded_scene.h"
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/scale_down.h"
-#include "host/terminal_picture.h"
+#include "host/terminal/scale_down.h"
+#include "host/terminal/terminal_picture.h"
 #include "scene/sky_band.h"
 #include "tests/host/terminal_emulator.h"
 #include "tests/loaded_scene.h"

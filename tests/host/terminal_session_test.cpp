@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "host/terminal_session.h"
+#include "host/terminal/terminal_session.h"
 
 namespace {
 

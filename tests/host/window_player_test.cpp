@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/window_player.h"
+#include "host/window/window_player.h"
 #include "tests/host/drive_fixture.h"
 #include "tests/loaded_scene.h"
 

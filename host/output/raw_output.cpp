@@ -1,4 +1,4 @@
-#include "host/raw_output.h"
+#include "host/output/raw_output.h"
 
 #include <cstdio>
 

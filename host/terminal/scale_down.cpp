@@ -1,4 +1,4 @@
-#include "host/scale_down.h"
+#include "host/terminal/scale_down.h"
 
 #include <algorithm>
 #include <cstdint>

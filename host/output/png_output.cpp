@@ -1,4 +1,4 @@
-#include "host/png_output.h"
+#include "host/output/png_output.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "host/unfinished_file.h"
+#include "host/output/unfinished_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

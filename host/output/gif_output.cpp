@@ -1,4 +1,4 @@
-#include "host/gif_output.h"
+#include "host/output/gif_output.h"
 
 #include <gif_lib.h>
 

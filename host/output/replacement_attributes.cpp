@@ -1,4 +1,4 @@
-#include "host/replacement_attributes.h"
+#include "host/output/replacement_attributes.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "host/html_command.h"
+#include "host/output/html_command.h"
 
 #include <cstdio>
 
-#include "host/drive_page.h"
+#include "host/output/drive_page.h"
 #include "host/failure.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace drive {
 

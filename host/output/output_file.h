@@ -34,7 +34,7 @@
 #include <optional>
 #include <string>
 
-#include "host/unfinished_file.h"
+#include "host/output/unfinished_file.h"
 
 namespace drive {
 

@@ -11,11 +11,11 @@
 #include "host/commands.h"
 #include "host/failure.h"
 #include "host/frame_pacer.h"
-#include "host/key_input.h"
-#include "host/scale_down.h"
+#include "host/terminal/key_input.h"
+#include "host/terminal/scale_down.h"
 #include "host/scene_module.h"
-#include "host/terminal_picture.h"
-#include "host/terminal_session.h"
+#include "host/terminal/terminal_picture.h"
+#include "host/terminal/terminal_session.h"
 
 namespace drive {
 namespace {

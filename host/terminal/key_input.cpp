@@ -1,4 +1,4 @@
-#include "host/key_input.h"
+#include "host/terminal/key_input.h"
 
 namespace drive {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/image.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace drive {
 

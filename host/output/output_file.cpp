@@ -1,4 +1,4 @@
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -18,9 +18,9 @@
 #include <utility>
 
 #include "host/failure.h"
-#include "host/replacement_attributes.h"
+#include "host/output/replacement_attributes.h"
 #include "host/standard_descriptors.h"
-#include "host/unfinished_file.h"
+#include "host/output/unfinished_file.h"
 
 namespace drive {
 namespace {

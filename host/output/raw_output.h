@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "host/frame.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 namespace drive {
 

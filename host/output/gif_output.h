@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/frame.h"
-#include "host/output_file.h"
+#include "host/output/output_file.h"
 
 struct GifFileType;
 

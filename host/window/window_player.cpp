@@ -1,4 +1,4 @@
-#include "host/window_player.h"
+#include "host/window/window_player.h"
 
 #include <SDL.h>
 
@@ -11,8 +11,8 @@
 #include "host/commands.h"
 #include "host/failure.h"
 #include "host/frame_pacer.h"
-#include "host/output_file.h"
-#include "host/png_output.h"
+#include "host/output/output_file.h"
+#include "host/output/png_output.h"
 
 namespace drive {
 namespace {
