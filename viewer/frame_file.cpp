@@ -5,13 +5,15 @@
 
 #include <vector>
 
+#include "players/saved_frame_name.h"
 #include "scene/scene.h"
 #include "viewer/scene_module.h"
 
 namespace viewer {
 namespace {
 
-constexpr unsigned MaxSaveAttempts = 1000;  // names tried for one frame: N, then N-2 to N-1000
+// The name as Windows takes it: saved names are plain ASCII.
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // Releases a COM interface when it goes out of scope.
 template <typename T>
@@ -77,9 +79,8 @@ std::wstring SaveFramePng(const std::wstring& folder, std::uint32_t frame_number
         failure = L"cannot encode the frame as PNG: " + SystemMessage(static_cast<unsigned long>(encoded));
         return L"";
     }
-    const std::wstring stem = L"drive-frame-" + std::to_wstring(frame_number);
-    for (unsigned attempt = 1; attempt <= MaxSaveAttempts; ++attempt) {
-        const std::wstring name = stem + (attempt > 1 ? L"-" + std::to_wstring(attempt) : L"") + L".png";
+    for (int attempt = 1; attempt <= players::MaxSaveAttempts; ++attempt) {
+        const std::wstring name = Wide(players::SavedFrameName(frame_number, attempt));
         // Without MOVEFILE_REPLACE_EXISTING the rename fails on a taken name.
         if (MoveFileExW(temporary, (folder + L"\\" + name).c_str(), MOVEFILE_WRITE_THROUGH)) return name;
         const DWORD error = GetLastError();
@@ -90,8 +91,8 @@ std::wstring SaveFramePng(const std::wstring& folder, std::uint32_t frame_number
         }
     }
     DeleteFileW(temporary);
-    failure =
-        L"cannot save " + stem + L".png: it and the next " + std::to_wstring(MaxSaveAttempts - 1) + L" names are taken";
+    failure = L"cannot save " + Wide(players::SavedFrameName(frame_number, 1)) + L": it and the next " +
+              std::to_wstring(players::MaxSaveAttempts - 1) + L" names are taken";
     return L"";
 }
 

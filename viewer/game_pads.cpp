@@ -2,12 +2,11 @@
 
 #include <xinput.h>
 
+#include "players/stick.h"
+
 namespace viewer {
 namespace {
 
-// A stick at rest rarely reads 0: the first quarter of its travel either way
-// counts as the middle, as in drive window and the page.
-constexpr int StickDeadZone = 8000;
 constexpr int AbsentPadWait = 30;  // calls: a second at 30 frames a second
 
 }  // namespace
@@ -15,7 +14,7 @@ constexpr int AbsentPadWait = 30;  // calls: a second at 30 frames a second
 int PadSteering(unsigned short buttons, short left_stick_x) {
     const int pad = ((buttons & XINPUT_GAMEPAD_DPAD_RIGHT) != 0) - ((buttons & XINPUT_GAMEPAD_DPAD_LEFT) != 0);
     if (pad != 0) return pad;
-    return left_stick_x > StickDeadZone ? 1 : left_stick_x < -StickDeadZone ? -1 : 0;
+    return players::StickSteer(left_stick_x);
 }
 
 GamePads::GamePads() {

@@ -13,6 +13,8 @@
 #include "host/frame_pacer.h"
 #include "host/output/output_file.h"
 #include "host/output/png_output.h"
+#include "players/saved_frame_name.h"
+#include "players/stick.h"
 
 namespace drive {
 namespace {
@@ -24,10 +26,6 @@ bool IsStandIn(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-constexpr int MaxSaveAttempts = 1000;
-// A stick at rest rarely reads 0: about a quarter of its travel counts as
-// the middle, so a worn stick does not drift the car.
-constexpr int StickDeadZone = 8000;
 constexpr char NoDisplay[] = "no display available: DISPLAY or WAYLAND_DISPLAY must name one (or SDL_VIDEODRIVER a driver)";
 
 }  // namespace
@@ -152,8 +150,7 @@ int WindowPlayer::ControllerSteer() const {
         int pad_steer = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
                         SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
         if (pad_steer == 0) {
-            const int stick = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-            pad_steer = stick > StickDeadZone ? 1 : stick < -StickDeadZone ? -1 : 0;
+            pad_steer = players::StickSteer(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
         }
         steer += pad_steer;
     }
@@ -191,18 +188,15 @@ Image WindowPlayer::ReadBack() {
 }
 
 std::string WindowPlayer::SaveFrame() const {
-    const std::string stem = "drive-frame-" + std::to_string(counter_ - 1);
-    for (int attempt = 1; attempt <= MaxSaveAttempts; ++attempt) {
-        std::string name = stem;
-        if (attempt > 1) name.append("-").append(std::to_string(attempt));
-        name.append(".png");
+    for (int attempt = 1; attempt <= players::MaxSaveAttempts; ++attempt) {
+        std::string name = players::SavedFrameName(counter_ - 1, attempt);
         std::optional<OutputFile> output = OutputFile::CreateNew(name);
         if (!output) continue;  // taken: never overwrite a saved frame
         WritePng(Enlarge(frame_, 1), *output);
         return name;
     }
-    throw Failure("cannot save the frame: " + stem + ".png and the next " + std::to_string(MaxSaveAttempts - 1) +
-                  " names are taken");
+    throw Failure("cannot save the frame: " + players::SavedFrameName(counter_ - 1, 1) + " and the next " +
+                  std::to_string(players::MaxSaveAttempts - 1) + " names are taken");
 }
 
 void RunWindow(const std::string& module_path, const WindowCommand& command) {
