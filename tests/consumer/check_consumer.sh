@@ -33,7 +33,14 @@ golden_first_pixel=$(/usr/bin/python3 "$source_dir/tests/golden/first_pixel.py" 
 
 case $case in
 fetchcontent)
+  # The README's block that holds FetchContent_Declare, exactly as written there.
+  awk '/^```cmake$/ { block = ""; inside = 1; next }
+       /^```$/ && inside { if (block ~ /FetchContent_Declare/) { printf "%s", block; found = 1; exit } inside = 0 }
+       inside { block = block $0 "\n" }
+       END { exit !found }' "$source_dir/README.md" >"$scratch/readme-lines.cmake" ||
+    fail "the README has no cmake block with FetchContent_Declare"
   configure "$scratch/configure.log" -S "$source_dir/tests/consumer" -B "$scratch/host" \
+    -DSCENE_README_LINES="$scratch/readme-lines.cmake" \
     -DFETCHCONTENT_SOURCE_DIR_SCENE="$source_dir" "${unfindable[@]}" || fail "the host did not configure"
   ! grep -n "Skipping" "$scratch/configure.log" || fail "a part not asked for was looked at"
   cmake --build "$scratch/host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
