@@ -7,28 +7,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 namespace drive {
 namespace {
 
 // Every signal whose default action ends the process, the real-time ones
-// among them (their numbers are known only at run time).
+// among them (their numbers are known only at run time). Kept in a plain
+// array, which has nothing to destroy: the exit handler below reads it after
+// the static objects are gone.
+struct SignalList {
+    int numbers[NSIG];
+    std::size_t count = 0;
+    void Add(int signal_number) { numbers[count++] = signal_number; }
+};
+
 std::span<const int> FatalSignals() {
-    static const std::vector<int> signals = [] {
-        std::vector<int> list = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGSEGV, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
-                                 SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGIO};
+    static const SignalList list = [] {
+        SignalList signals;
+        for (const int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV,
+                                         SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                         SIGPROF, SIGSYS, SIGIO}) {
+            signals.Add(signal_number);
+        }
 #ifdef SIGPWR
-        list.push_back(SIGPWR);
+        signals.Add(SIGPWR);
 #endif
 #ifdef SIGSTKFLT
-        list.push_back(SIGSTKFLT);
+        signals.Add(SIGSTKFLT);
 #endif
-        for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) list.push_back(real_time);
-        return list;
+        for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) signals.Add(real_time);
+        return signals;
     }();
-    return signals;
+    return {list.numbers, list.count};
 }
 
 constexpr int MaxSignal = NSIG;

@@ -93,6 +93,9 @@ TEST_F(DriveTest, ABadModuleAddsNothingToALog) {
 // that library: by an absolute path it still finds its own, by a relative
 // one it cannot tell where it lies and says so.
 TEST_F(DriveTest, WithoutProcTheDefaultModuleIsNeverTakenFromTheWorkingFolder) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime in drive needs /proc itself";
+#endif
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount over /proc";
     if (RunProgram({"/usr/bin/unshare", "--mount", "/bin/true"}, Within(20s)).status != 0) {
         GTEST_SKIP() << "unshare --mount is not allowed here";
