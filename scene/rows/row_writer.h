@@ -34,7 +34,7 @@ SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
 // `pixels`. `car` is required in the car's rows and unused elsewhere.
 // Nothing is compiled unless the band's assumptions hold.
 template <typename Band, std::int32_t First, std::int32_t End>
-SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* pixels, const BandColours<Band>& colours,
+SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* __restrict pixels, const BandColours<Band>& colours,
                                    const CarLayer* car = nullptr) {
     static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
     if constexpr (Plannable<CheckBand<Band>()>) {
