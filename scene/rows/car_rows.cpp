@@ -5,7 +5,7 @@
 
 namespace scene {
 
-void PaintCarRows(std::uint8_t* pixels, const GroundColours& colours, std::int32_t carX) {
+void PaintCarRows(std::uint8_t* __restrict pixels, const GroundColours& colours, std::int32_t carX) {
     if constexpr (Plannable<CheckCar()>) {
         const CarLayer car(carX);
         WriteRows<GroundBand, FirstCarRow, EndCarRow>(pixels, colours, &car);

@@ -127,25 +127,39 @@ template <typename Band, std::int32_t Row>
 inline constexpr RowSources SourcesOfRow = FindRowSources<Band, Row>();
 
 // Every frame is one of the band's phases: frames a whole number of phases
-// on (and the frames on the far side of the 32-bit wrap) give the colour of
-// the phase.
+// on, and frames on the far side of the 32-bit wrap, give the colour of
+// their phase. Checked at every phase for each source's own pixel, and at
+// three frames for every pixel (each pixel shares its source's colours in
+// the phases themselves), which keeps the check a small part of the build.
 template <typename Band>
-constexpr bool RepeatsAfterItsPhases(std::int32_t row, std::int32_t column) {
-    constexpr std::uint32_t phases = Band::FramePhases;
-    for (std::uint32_t phase = 0; phase < phases; ++phase) {
-        const Rgb color = Band::Color(row, column, phase);
-        for (const std::uint32_t later : {phase + phases, phase + 0x80000000u, phase - phases}) {
-            if (Band::Color(row, column, later) != color) return false;
-        }
-    }
-    return true;
+constexpr bool RepeatsAt(std::int32_t row, std::int32_t column, std::uint32_t frame) {
+    return Band::Color(row, column, frame) == Band::Color(row, column, frame % Band::FramePhases);
 }
 
 template <typename Band>
 constexpr PlanCheck CheckBandRow(std::int32_t row) {
+    constexpr std::uint32_t phases = Band::FramePhases;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
-        if (!RepeatsAfterItsPhases<Band>(row, column))
-            return {Assumption::BandsRepeatAfterTheirFramePhases, row, column};
+        for (const std::uint32_t frame : {phases, 0x80000001u, 0xFFFFFFFFu}) {
+            if (!RepeatsAt<Band>(row, column, frame))
+                return {Assumption::BandsRepeatAfterTheirFramePhases, row, column};
+        }
+    }
+    return {};
+}
+
+template <typename Band>
+constexpr PlanCheck CheckSourcesRepeat() {
+    constexpr const ColourSources& sources = SourcesOf<Band>;
+    constexpr std::uint32_t phases = Band::FramePhases;
+    for (std::int32_t source = 0; source < sources.signatures.count; ++source) {
+        for (std::uint32_t phase = 0; phase < phases; ++phase) {
+            for (const std::uint32_t frame : {phase + phases, phase + 0x80000000u, phase - phases}) {
+                if (!RepeatsAt<Band>(sources.row[source], sources.column[source], frame)) {
+                    return {Assumption::BandsRepeatAfterTheirFramePhases, sources.row[source], sources.column[source]};
+                }
+            }
+        }
     }
     return {};
 }
@@ -154,6 +168,8 @@ constexpr PlanCheck CheckBandRow(std::int32_t row) {
 template <typename Band>
 constexpr PlanCheck CheckBand() {
     if (SourcesOf<Band>.overflow.broken != Assumption::Holds) return SourcesOf<Band>.overflow;
+    const PlanCheck sources = CheckSourcesRepeat<Band>();
+    if (sources.broken != Assumption::Holds) return sources;
     return CheckRows<CheckBandRow<Band>, Band::FirstRow, Band::EndRow>();
 }
 

@@ -13,13 +13,13 @@ namespace scene {
 using GroundColours = BandColours<GroundBand>;
 
 // Rows 0 .. HorizonRow - 1.
-void PaintSkyRows(std::uint8_t* pixels);
+void PaintSkyRows(std::uint8_t* __restrict pixels);
 
 // Ground rows above the car's rows, then the car's rows with the car at
 // column carX, then the ground rows below them, all in the ground's colours
 // of this frame.
-void PaintGroundRowsAboveCar(std::uint8_t* pixels, const GroundColours& colours);
-void PaintCarRows(std::uint8_t* pixels, const GroundColours& colours, std::int32_t carX);
-void PaintGroundRowsBelowCar(std::uint8_t* pixels, const GroundColours& colours);
+void PaintGroundRowsAboveCar(std::uint8_t* __restrict pixels, const GroundColours& colours);
+void PaintCarRows(std::uint8_t* __restrict pixels, const GroundColours& colours, std::int32_t carX);
+void PaintGroundRowsBelowCar(std::uint8_t* __restrict pixels, const GroundColours& colours);
 
 }  // namespace scene

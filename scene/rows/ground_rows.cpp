@@ -5,11 +5,11 @@
 
 namespace scene {
 
-void PaintGroundRowsAboveCar(std::uint8_t* pixels, const GroundColours& colours) {
+void PaintGroundRowsAboveCar(std::uint8_t* __restrict pixels, const GroundColours& colours) {
     WriteRows<GroundBand, GroundBand::FirstRow, FirstCarRow>(pixels, colours);
 }
 
-void PaintGroundRowsBelowCar(std::uint8_t* pixels, const GroundColours& colours) {
+void PaintGroundRowsBelowCar(std::uint8_t* __restrict pixels, const GroundColours& colours) {
     WriteRows<GroundBand, EndCarRow, GroundBand::EndRow>(pixels, colours);
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "scene/rows/band_colours.h"
 #include "scene/rows/bytes16.h"
 #include "scene/rows/car_layer.h"
-#include "scene/rows/for_each_index.h"
 #include "scene/rows/store_plans.h"
 
 namespace scene {
@@ -20,14 +20,51 @@ SCENE_ALWAYS_INLINE Bytes16 BytesFrom() {
     return MaskOf(BytePlaces() >= static_cast<std::uint8_t>(FirstByte));
 }
 
-template <StorePlan Plan, std::int32_t Phase, typename Band>
-SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
+// A store's bytes: its first piece's colour, each later piece taking over
+// from its first byte to the end of the store. One function for each plan
+// and phase, shared by every store that has them.
+template <StorePlan Plan, std::int32_t Phase, typename Band, std::int32_t... Later>
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours,
+                                          std::integer_sequence<std::int32_t, Later...>) {
     Bytes16 bytes = colours.of_source[Plan.source[0]].at[Phase];
-    // Each later piece takes over from its first byte to the end of the store.
-    ForEachIndex<Plan.piece_count - 1>([&](auto i) SCENE_INLINE_LAMBDA {
-        bytes = TakeWhere(BytesFrom<Plan.first_byte[i + 1]>(), bytes, colours.of_source[Plan.source[i + 1]].at[Phase]);
-    });
+    ((bytes = TakeWhere(BytesFrom<Plan.first_byte[Later + 1]>(), bytes,
+                        colours.of_source[Plan.source[Later + 1]].at[Phase])),
+     ...);
     return bytes;
+}
+
+template <typename Band, std::int32_t Row, std::int32_t Store>
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
+    constexpr StorePlan plan = StorePlansOf<Band, Row>.store[Store];
+    return AssembleStore<plan, Store % StoresPerUnit>(colours,
+                                                      std::make_integer_sequence<std::int32_t, plan.piece_count - 1>{});
+}
+
+// One unit of a row: its three stores, the car laid over them in the car's
+// rows, then written in order.
+template <typename Band, std::int32_t Row, std::int32_t Unit>
+SCENE_ALWAYS_INLINE void WriteUnit(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer* car) {
+    constexpr std::int32_t first = StoresPerUnit * Unit;
+    Bytes16 stores[StoresPerUnit] = {AssembleStore<Band, Row, first>(colours),
+                                     AssembleStore<Band, Row, first + 1>(colours),
+                                     AssembleStore<Band, Row, first + 2>(colours)};
+    if constexpr (IsCarRow(Row)) car->Over<Row, Unit>(stores);
+    for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
+        StoreInOrder(row_bytes + StoreBytes * (first + store), stores[store]);
+    }
+}
+
+template <typename Band, std::int32_t Row, std::int32_t... Unit>
+SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
+                                  std::integer_sequence<std::int32_t, Unit...>) {
+    (WriteUnit<Band, Row, Unit>(pixels + RowBytes * Row, colours, car), ...);
+}
+
+template <typename Band, std::int32_t First, std::int32_t... Offset>
+SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
+                                   std::integer_sequence<std::int32_t, Offset...>) {
+    (WriteRow<Band, First + Offset>(pixels, colours, car, std::make_integer_sequence<std::int32_t, UnitsPerRow>{}),
+     ...);
 }
 
 // Rows First .. End - 1 of the band, top to bottom, into the picture at
@@ -38,21 +75,7 @@ SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* __restrict pixels, const BandCo
                                    const CarLayer* car = nullptr) {
     static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
     if constexpr (Plannable<CheckBand<Band>()>) {
-        ForEachIndex<End - First>([&](auto offset) SCENE_INLINE_LAMBDA {
-            constexpr std::int32_t row = First + offset;
-            constexpr const RowStorePlans& plans = StorePlansOf<Band, row>;
-            std::uint8_t* const row_bytes = pixels + RowBytes * row;
-            ForEachIndex<UnitsPerRow>([&](auto unit) SCENE_INLINE_LAMBDA {
-                constexpr std::int32_t first = StoresPerUnit * unit;
-                Bytes16 stores[StoresPerUnit] = {AssembleStore<plans.store[first], 0>(colours),
-                                                 AssembleStore<plans.store[first + 1], 1>(colours),
-                                                 AssembleStore<plans.store[first + 2], 2>(colours)};
-                if constexpr (IsCarRow(row)) car->Over<row, unit>(stores);
-                for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
-                    StoreInOrder(row_bytes + StoreBytes * (first + store), stores[store]);
-                }
-            });
-        });
+        WriteRows<Band, First>(pixels, colours, car, std::make_integer_sequence<std::int32_t, End - First>{});
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace scene {
 
-void PaintSkyRows(std::uint8_t* pixels) {
+void PaintSkyRows(std::uint8_t* __restrict pixels) {
     const BandColours<SkyBand> colours(/*frame=*/0);
     WriteRows<SkyBand, SkyBand::FirstRow, SkyBand::EndRow>(pixels, colours);
 }
