@@ -1,6 +1,7 @@
-// DrawFrame from the built library against the per-pixel definition and
-// against memset of the same 46,080 bytes, side by side in one run. After the
-// table it prints the ratios of the medians. Other builds of the library
+// DrawFrame from the built library against the per-pixel definition, against
+// memset of the same 46,080 bytes and against a bare loop of the 16-byte
+// stores the rows write, side by side in one run. After the table it prints
+// the ratios of the medians. Other builds of the library
 // (another compiler, the other renderer) may be named on the command line to
 // be measured in the same run:
 //   draw_frame_bench [benchmark flags] [LIBRARY...]
@@ -15,6 +16,7 @@
 
 #include "loader/module_loader.h"
 #include "scene/pixel_walk.h"
+#include "scene/rows/bytes16.h"
 #include "scene/scene.h"
 
 namespace {
@@ -67,17 +69,32 @@ void MemsetOfAFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * FrameBytes);
 }
 
+// The floor for a renderer that writes every byte once with 16-byte stores:
+// the same stores with nothing to compute, one value hidden from the
+// optimiser each frame.
+void BareLoopOf16ByteStores(benchmark::State& state) {
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        scene::Bytes16 bytes = scene::EveryByte(value++);
+        scene::HideFromOptimiser(bytes);
+        for (std::size_t at = 0; at < FrameBytes; at += sizeof bytes) scene::StoreInOrder(frame_buffer + at, bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * FrameBytes);
+}
+
 constexpr int Repetitions = 15;
 BENCHMARK(MemsetOfAFrame)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BareLoopOf16ByteStores)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 BENCHMARK(PixelByPixelDefinition)->Repetitions(Repetitions)->ReportAggregatesOnly(true);
 
 // Prints the table as usual and keeps each benchmark's median time.
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
+   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
     }
     std::map<std::string, double> medians;
@@ -88,17 +105,23 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("DrawFrameFromLibrary", DrawFrameFrom, LoadDrawFrame(SCENE_LIBRARY_PATH))
-        ->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+        ->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true);
     for (int i = 1; i < argc; ++i) {
-        benchmark::RegisterBenchmark(("DrawFrame:" + std::string(argv[i])).c_str(), DrawFrameFrom, LoadDrawFrame(argv[i]))
-            ->Repetitions(Repetitions)->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("DrawFrame:" + std::string(argv[i])).c_str(), DrawFrameFrom,
+                                     LoadDrawFrame(argv[i]))
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true);
     }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double memset_ns = reporter.medians["MemsetOfAFrame"];
-    if (memset_ns > 0) {
-        std::printf("\nmedian time / median memset of %d bytes:\n", FrameBytes);
-        for (const auto& [name, ns] : reporter.medians) std::printf("  %-40s %8.0f ns  %6.2fx\n", name.c_str(), ns, ns / memset_ns);
+    const double bare_loop_ns = reporter.medians["BareLoopOf16ByteStores"];
+    if (memset_ns > 0 && bare_loop_ns > 0) {
+        std::printf("\nmedians over %d bytes:%37s  / memset  / bare loop\n", FrameBytes, "");
+        for (const auto& [name, ns] : reporter.medians) {
+            std::printf("  %-40s %8.0f ns  %6.2fx  %6.2fx\n", name.c_str(), ns, ns / memset_ns, ns / bare_loop_ns);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "scene/rows/always_inline.h"
+
 #if defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__wasm_simd128__)
 #define SCENE_VECTOR_REGISTERS 1
 #else
@@ -35,7 +37,7 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
 // (a buffer that ends early holds every whole store before its end). Without
 // vector registers the compiler would split a 16-byte store in an order of its
 // choosing, so there it is written as machine words, lowest address first.
-[[gnu::always_inline]] inline void StoreInOrder(std::uint8_t* at, Bytes16 bytes) {
+SCENE_ALWAYS_INLINE void StoreInOrder(std::uint8_t* at, Bytes16 bytes) {
     if constexpr (SCENE_VECTOR_REGISTERS) {
         reinterpret_cast<volatile UnalignedBytes16*>(at)->bytes = bytes;
     } else {
@@ -50,7 +52,7 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
 
 // Sixteen bytes from two 64-bit words, each read least significant byte
 // first, whatever the target's byte order.
-[[gnu::always_inline]] inline Bytes16 BytesOfWords(std::uint64_t first, std::uint64_t second) {
+SCENE_ALWAYS_INLINE Bytes16 BytesOfWords(std::uint64_t first, std::uint64_t second) {
     if constexpr (std::endian::native == std::endian::big) {
         first = __builtin_bswap64(first);
         second = __builtin_bswap64(second);
@@ -65,7 +67,7 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
 // Hides a value from the optimiser: it is then worked with on every call
 // instead of being folded, with whatever it meets, into stored constants.
 // Where there is no vector register, the value passes through memory.
-[[gnu::always_inline]] inline void HideFromOptimiser(Bytes16& bytes) {
+SCENE_ALWAYS_INLINE void HideFromOptimiser(Bytes16& bytes) {
 #if defined(__SSE2__)
     asm("" : "+x"(bytes));
 #elif defined(__ARM_NEON)
@@ -80,12 +82,20 @@ struct [[gnu::packed, gnu::may_alias]] UnalignedWord {
 }
 
 // `value` in every byte.
-[[gnu::always_inline]] inline Bytes16 EveryByte(std::uint8_t value) { return Bytes16{} + value; }
+SCENE_ALWAYS_INLINE Bytes16 EveryByte(std::uint8_t value) { return Bytes16{} + value; }
 
 // A mask of the bytes where `condition` holds (a vector comparison's result).
 template <typename Comparison>
-[[gnu::always_inline]] inline Bytes16 MaskOf(Comparison condition) {
+SCENE_ALWAYS_INLINE Bytes16 MaskOf(Comparison condition) {
     return std::bit_cast<Bytes16>(condition);
 }
+
+// `fill` where `mask` is set, `kept` elsewhere.
+SCENE_ALWAYS_INLINE Bytes16 TakeWhere(Bytes16 mask, Bytes16 kept, Bytes16 fill) {
+    return kept ^ (mask & (kept ^ fill));
+}
+
+// Each byte of a store holding its own place in it, 0 to 15.
+SCENE_ALWAYS_INLINE Bytes16 BytePlaces() { return Bytes16{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}; }
 
 }  // namespace scene

@@ -1,16 +1,15 @@
 // The ground rows with the car over them.
-#include "scene/rows/band_rows.h"
 #include "scene/rows/car_layer.h"
-#include "scene/rows/planned_row.h"
+#include "scene/rows/frame_rows.h"
+#include "scene/rows/row_writer.h"
 
 namespace scene {
 
-void PaintCarRows(std::uint8_t* pixels, const GroundPaints& paints, std::int32_t carX) {
-    IfPlannable<CheckCar()>([=, &paints](auto) SCENE_INLINE_LAMBDA {
+void PaintCarRows(std::uint8_t* __restrict pixels, const GroundColours& colours, std::int32_t carX) {
+    if constexpr (Plannable<CheckCar()>) {
         const CarLayer car(carX);
-        PaintPlannedRows<GroundBand, FirstCarRow, EndCarRow>(
-            pixels, paints, [&car](auto row) SCENE_INLINE_LAMBDA { return CarOverRow<decltype(row)::value>{car}; });
-    });
+        WriteRows<GroundBand, FirstCarRow, EndCarRow>(pixels, colours, &car);
+    }
 }
 
 }  // namespace scene

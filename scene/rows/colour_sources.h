@@ -2,25 +2,28 @@
 // from the band's Color. A pixel's signature is its colour in every frame
 // phase; pixels of equal signature are one colour source. The band's sources
 // are numbered in the order they first appear (row by row, left to right),
-// and each remembers one pixel of its own. On every call, each source's
-// colour is worked out once, from the definition at that pixel.
+// and each remembers one pixel of its own, where its colour is read on every
+// call.
 #pragma once
 
 #include <cstdint>
 
 #include "scene/rgb.h"
-#include "scene/rows/for_each_index.h"
-#include "scene/rows/paint.h"
-#include "scene/rows/row_plan.h"
+#include "scene/rows/assumptions.h"
+#include "scene/rows/small_set.h"
 
 namespace scene {
 
 inline constexpr std::uint32_t MostFramePhases = 16;
+inline constexpr std::int32_t MostSources = 64;
+static_assert(MostSources == 64, "named in Assumption::BandsHaveAtMost64Colours");
 
 struct Signature {
     Rgb color[MostFramePhases]{};
     constexpr bool operator==(const Signature&) const = default;
 };
+
+using Signatures = SmallSet<Signature, MostSources>;
 
 template <typename Band>
 constexpr Signature SignatureOf(std::int32_t row, std::int32_t column) {
@@ -31,122 +34,143 @@ constexpr Signature SignatureOf(std::int32_t row, std::int32_t column) {
     return signature;
 }
 
-struct ColourSources {
-    static constexpr std::int32_t Max = 64;
-    std::int32_t count = 0;
-    std::int32_t row[Max]{};  // a pixel of each source
-    std::int32_t column[Max]{};
-    Signature signature[Max]{};
-    PlanCheck overflow;  // the first pixel that found no room
-
-    constexpr std::int32_t Find(const Signature& signature_of_pixel) const {
-        for (std::int32_t source = 0; source < count; ++source) {
-            if (signature[source] == signature_of_pixel) return source;
-        }
-        return NoKind;
-    }
+// One row's signatures in the order first met, and which of them each
+// column has; `overflow` is the first pixel that found no room.
+struct RowSignatures {
+    Signatures signatures;
+    std::int32_t of_column[FrameWidth]{};
+    PlanCheck overflow;
 };
 
-static_assert(ColourSources::Max == 64, "named in Assumption::BandsHaveAtMost64Colours");
-
-// `sources` with the new ones of `row` added.
 template <typename Band>
-constexpr ColourSources AddSourcesOfRow(ColourSources sources, std::int32_t row) {
+constexpr RowSignatures FindRowSignatures(std::int32_t row) {
+    RowSignatures found;
     Signature left;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
         const Signature signature = SignatureOf<Band>(row, column);
-        const bool same_as_left = column > 0 && signature == left;
-        left = signature;
-        if (same_as_left || sources.Find(signature) != NoKind) continue;
-        if (sources.count == ColourSources::Max) {
-            if (sources.overflow.broken == Assumption::Holds) {
-                sources.overflow = {Assumption::BandsHaveAtMost64Colours, row, column};
-            }
+        if (column > 0 && signature == left) {
+            found.of_column[column] = found.of_column[column - 1];
             continue;
         }
-        sources.row[sources.count] = row;
-        sources.column[sources.count] = column;
-        sources.signature[sources.count] = signature;
-        ++sources.count;
+        left = signature;
+        found.of_column[column] = found.signatures.Add(signature);
+        if (found.of_column[column] < 0) {
+            found.overflow = {Assumption::BandsHaveAtMost64Colours, row, column};
+            return found;
+        }
     }
+    return found;
+}
+
+// Each row in a constant evaluation of its own, far inside the compilers'
+// limits on the work of one evaluation.
+template <typename Band, std::int32_t Row>
+inline constexpr RowSignatures SignaturesOfRow = FindRowSignatures<Band>(Row);
+
+struct ColourSources {
+    Signatures signatures;
+    std::int32_t row[MostSources]{};  // a pixel of each source
+    std::int32_t column[MostSources]{};
+    PlanCheck overflow;  // the first pixel that found no room
+};
+
+template <typename Band>
+constexpr ColourSources FindSources() {
+    ColourSources sources;
+    ForEachIndex<Band::EndRow - Band::FirstRow>([&](auto offset) {
+        constexpr std::int32_t row = Band::FirstRow + offset;
+        const RowSignatures& found = SignaturesOfRow<Band, row>;
+        if (sources.overflow.broken != Assumption::Holds) return;
+        for (std::int32_t column = 0; column < FrameWidth; ++column) {
+            if (column > 0 && found.of_column[column] == found.of_column[column - 1]) continue;
+            const std::int32_t count = sources.signatures.count;
+            const std::int32_t source = found.of_column[column] < 0
+                                            ? -1
+                                            : sources.signatures.Add(found.signatures.items[found.of_column[column]]);
+            if (source < 0) {
+                sources.overflow = found.overflow.broken != Assumption::Holds
+                                       ? found.overflow
+                                       : PlanCheck{Assumption::BandsHaveAtMost64Colours, row, column};
+                return;
+            }
+            if (source == count) {
+                sources.row[source] = row;
+                sources.column[source] = column;
+            }
+        }
+    });
     return sources;
 }
 
-// The sources of rows FirstRow .. Row, each row in a constant evaluation of
-// its own (which keeps each far inside the compilers' limits).
-template <typename Band, std::int32_t Row>
-constexpr ColourSources FindSourcesThrough();
+template <typename Band>
+inline constexpr ColourSources SourcesOf = FindSources<Band>();
+
+// The source of each pixel of a row.
+struct RowSources {
+    std::int32_t of_column[FrameWidth]{};
+};
 
 template <typename Band, std::int32_t Row>
-inline constexpr ColourSources SourcesThrough = FindSourcesThrough<Band, Row>();
-
-template <typename Band, std::int32_t Row>
-constexpr ColourSources FindSourcesThrough() {
-    if constexpr (Row == Band::FirstRow) {
-        return AddSourcesOfRow<Band>(ColourSources{}, Row);
-    } else {
-        return AddSourcesOfRow<Band>(SourcesThrough<Band, Row - 1>, Row);
+constexpr RowSources FindRowSources() {
+    const RowSignatures& found = SignaturesOfRow<Band, Row>;
+    std::int32_t global[MostSources]{};
+    for (std::int32_t i = 0; i < found.signatures.count; ++i) {
+        global[i] = SourcesOf<Band>.signatures.IndexOf(found.signatures.items[i]);
     }
+    RowSources sources;
+    for (std::int32_t column = 0; column < FrameWidth; ++column)
+        sources.of_column[column] = global[found.of_column[column]];
+    return sources;
 }
 
-template <typename Band>
-inline constexpr const ColourSources& SourcesOf = SourcesThrough<Band, Band::EndRow - 1>;
+template <typename Band, std::int32_t Row>
+inline constexpr RowSources SourcesOfRow = FindRowSources<Band, Row>();
 
-// The row as runs of one source.
+// Every frame is one of the band's phases: frames a whole number of phases
+// on, and frames on the far side of the 32-bit wrap, give the colour of
+// their phase. Checked at every phase for each source's own pixel, and at
+// three frames for every pixel (each pixel shares its source's colours in
+// the phases themselves), which keeps the check a small part of the build.
 template <typename Band>
-constexpr RowPlan PlanBandRow(std::int32_t row) {
-    return PlanRow([row](std::int32_t column) { return SourcesOf<Band>.Find(SignatureOf<Band>(row, column)); });
-}
-
-// Every frame is one of the band's phases: a later frame gives the colour of
-// its phase.
-template <typename Band>
-constexpr bool RepeatsAfterItsPhases(std::int32_t row, std::int32_t column) {
-    for (std::uint32_t frame = 0; frame < MostFramePhases; ++frame) {
-        const Rgb color = Band::Color(row, column, frame % Band::FramePhases);
-        for (const std::uint32_t later : {frame + MostFramePhases, frame + 0x80000000u, frame - MostFramePhases}) {
-            if (Band::Color(row, column, later) != color) return false;
-        }
-    }
-    return true;
+constexpr bool RepeatsAt(std::int32_t row, std::int32_t column, std::uint32_t frame) {
+    return Band::Color(row, column, frame) == Band::Color(row, column, frame % Band::FramePhases);
 }
 
 template <typename Band>
 constexpr PlanCheck CheckBandRow(std::int32_t row) {
+    constexpr std::uint32_t phases = Band::FramePhases;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
-        if (!RepeatsAfterItsPhases<Band>(row, column)) return {Assumption::BandsRepeatAfterTheirFramePhases, row, column};
+        for (const std::uint32_t frame : {phases, 0x80000001u, 0xFFFFFFFFu}) {
+            if (!RepeatsAt<Band>(row, column, frame))
+                return {Assumption::BandsRepeatAfterTheirFramePhases, row, column};
+        }
     }
-    return CheckRow(row, Assumption::BandsHaveAtMost64Colours,
-                    [row](std::int32_t column) { return SourcesOf<Band>.Find(SignatureOf<Band>(row, column)); });
+    return {};
+}
+
+template <typename Band>
+constexpr PlanCheck CheckSourcesRepeat() {
+    constexpr const ColourSources& sources = SourcesOf<Band>;
+    constexpr std::uint32_t phases = Band::FramePhases;
+    for (std::int32_t source = 0; source < sources.signatures.count; ++source) {
+        for (std::uint32_t phase = 0; phase < phases; ++phase) {
+            for (const std::uint32_t frame : {phase + phases, phase + 0x80000000u, phase - phases}) {
+                if (!RepeatsAt<Band>(sources.row[source], sources.column[source], frame)) {
+                    return {Assumption::BandsRepeatAfterTheirFramePhases, sources.row[source], sources.column[source]};
+                }
+            }
+        }
+    }
+    return {};
 }
 
 // Everything the band's rows rely on, checked once.
 template <typename Band>
 constexpr PlanCheck CheckBand() {
     if (SourcesOf<Band>.overflow.broken != Assumption::Holds) return SourcesOf<Band>.overflow;
+    const PlanCheck sources = CheckSourcesRepeat<Band>();
+    if (sources.broken != Assumption::Holds) return sources;
     return CheckRows<CheckBandRow<Band>, Band::FirstRow, Band::EndRow>();
 }
-
-// The colours of a band's sources on this call, laid out for 16-byte stores.
-template <typename Band>
-class BandPaints {
-public:
-    explicit BandPaints(std::uint32_t frame) {
-        constexpr const ColourSources& sources = SourcesOf<Band>;
-        ForEachIndex<sources.count>([&](auto source) SCENE_INLINE_LAMBDA {
-            paints_[source] = MadeAtRunTime(PaintOf(Band::Color(sources.row[source], sources.column[source], frame)));
-        });
-    }
-    BandPaints(const BandPaints&) = delete;
-    BandPaints& operator=(const BandPaints&) = delete;
-
-    template <std::int32_t Source>
-    SCENE_ALWAYS_INLINE const Paint& Of() const {
-        return paints_[Source];
-    }
-
-private:
-    Paint paints_[SourcesOf<Band>.count];
-};
 
 }  // namespace scene

@@ -1,13 +1,12 @@
 // The exported entry: steer, then paint the whole frame, top to bottom.
-#include "scene/scene.h"
-
 #include "scene/car.h"
-#include "scene/rows/band_rows.h"
+#include "scene/rows/frame_rows.h"
+#include "scene/scene.h"
 
 extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) {
     scene::SteerCar(steer);
     scene::PaintSkyRows(pixels);
-    const scene::GroundPaints ground(frame);
+    const scene::GroundColours ground(frame);
     scene::PaintGroundRowsAboveCar(pixels, ground);
     scene::PaintCarRows(pixels, ground, scene::CarX());
     scene::PaintGroundRowsBelowCar(pixels, ground);

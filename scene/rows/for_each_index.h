@@ -13,10 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-// Inlining is forced in the rows: they are only fast as straight-line code,
-// and the compilers' own limits would stop inlining part way through a row.
-#define SCENE_ALWAYS_INLINE [[gnu::always_inline]] inline
-#define SCENE_INLINE_LAMBDA __attribute__((always_inline))
+#include "scene/rows/always_inline.h"
 
 namespace scene {
 
@@ -24,7 +21,8 @@ template <std::int32_t Count, typename Body>
 SCENE_ALWAYS_INLINE constexpr void ForEachIndex(Body&& body) {
     [&]<std::int32_t... Index>(std::integer_sequence<std::int32_t, Index...>) SCENE_INLINE_LAMBDA {
         (body(std::integral_constant<std::int32_t, Index>{}), ...);
-    }(std::make_integer_sequence<std::int32_t, Count>{});
+    }
+    (std::make_integer_sequence<std::int32_t, Count>{});
 }
 
 }  // namespace scene

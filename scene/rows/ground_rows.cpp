@@ -1,16 +1,16 @@
 // The ground rows the car never reaches.
-#include "scene/rows/band_rows.h"
 #include "scene/rows/car_shape.h"
-#include "scene/rows/planned_row.h"
+#include "scene/rows/frame_rows.h"
+#include "scene/rows/row_writer.h"
 
 namespace scene {
 
-void PaintGroundRowsAboveCar(std::uint8_t* pixels, const GroundPaints& paints) {
-    PaintPlannedRows<GroundBand, GroundBand::FirstRow, FirstCarRow>(pixels, paints);
+void PaintGroundRowsAboveCar(std::uint8_t* __restrict pixels, const GroundColours& colours) {
+    WriteRows<GroundBand, GroundBand::FirstRow, FirstCarRow>(pixels, colours);
 }
 
-void PaintGroundRowsBelowCar(std::uint8_t* pixels, const GroundPaints& paints) {
-    PaintPlannedRows<GroundBand, EndCarRow, GroundBand::EndRow>(pixels, paints);
+void PaintGroundRowsBelowCar(std::uint8_t* __restrict pixels, const GroundColours& colours) {
+    WriteRows<GroundBand, EndCarRow, GroundBand::EndRow>(pixels, colours);
 }
 
 }  // namespace scene

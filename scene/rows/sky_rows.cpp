@@ -1,12 +1,12 @@
 // The sky rows, in this call's colours of the sky's sources.
-#include "scene/rows/band_rows.h"
-#include "scene/rows/planned_row.h"
+#include "scene/rows/frame_rows.h"
+#include "scene/rows/row_writer.h"
 
 namespace scene {
 
-void PaintSkyRows(std::uint8_t* pixels) {
-    const BandPaints<SkyBand> paints(/*frame=*/0);
-    PaintPlannedRows<SkyBand, SkyBand::FirstRow, SkyBand::EndRow>(pixels, paints);
+void PaintSkyRows(std::uint8_t* __restrict pixels) {
+    const BandColours<SkyBand> colours(/*frame=*/0);
+    WriteRows<SkyBand, SkyBand::FirstRow, SkyBand::EndRow>(pixels, colours);
 }
 
 }  // namespace scene

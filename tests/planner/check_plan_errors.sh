@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Edits that the fast rows cannot draw must stop the build with one error that
-# names the broken assumption and where, not a cascade. Each case copies the
-# renderer, makes one such edit, compiles the file it breaks and reads the
-# compiler's answer.
+# names the broken assumption and where, not a cascade; edits they can draw
+# must build. Each case copies the renderer, makes one such edit, compiles the
+# file it touches and reads the compiler's answer.
 #   check_plan_errors.sh COMPILER SOURCE_DIR
 set -euo pipefail
 compiler=$1 source_dir=$2
@@ -12,11 +12,13 @@ failures=0
 
 # Each edit becomes the first line of a function of the definition, found by
 # its name, so that no colour or shape of today's picture is named here.
-# name | file to edit | function | line to put first in it | file to compile | expected in the error
+# name | file to edit | function | line to put first in it | file to compile | expected in the error, or
+# "builds"
 cases=(
   "a sky of many colours|sky_band.h|SkyColor|    if (row < 20) return 0x010203u * static_cast<Rgb>(column);|rows/sky_rows.cpp|BandsHaveAtMost64Colours, 0, 64"
   "a third car colour|car.h|CarPaint|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|rows/car_rows.cpp|CarRowsHaveAtMostTwoColours, 79"
-  "a striped verge|ground_band.h|GroundColor|    if (row > 90 \&\& column % 2 == 0) return 0x111111;|rows/ground_rows.cpp|RowsHaveAtMost32Runs, 91, -1"
+  "a ground on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 0) return 0x123456;|rows/ground_rows.cpp|BandsRepeatAfterTheirFramePhases, 40, 0"
+  "a striped verge|ground_band.h|GroundColor|    if (row > 90 \&\& column % 2 == 0) return 0x111111;|rows/ground_rows.cpp|builds"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r name file function insert compile expected <<<"$case"
@@ -26,7 +28,11 @@ for case in "${cases[@]}"; do
   sed -i "/$start/a\\
 ${insert}" "$scratch/scene/$file"
   if "$compiler" -std=c++20 -O1 -I"$scratch" -c "$scratch/scene/$compile" -o "$scratch/out.o" 2>"$scratch/errors"; then
-    echo "FAIL $name: compiled"; failures=$((failures + 1)); continue
+    if [ "$expected" = builds ]; then echo "ok   $name: builds"; else echo "FAIL $name: compiled"; failures=$((failures + 1)); fi
+    continue
+  fi
+  if [ "$expected" = builds ]; then
+    echo "FAIL $name: did not build; first lines:"; head -5 "$scratch/errors"; failures=$((failures + 1)); continue
   fi
   error_count=$(grep -c 'error:' "$scratch/errors" || true)
   if [ "$error_count" -ne 1 ] || ! grep -qF "$expected" "$scratch/errors"; then

@@ -6,16 +6,16 @@
 
 #include <cstdint>
 
-#include "scene/rows/bytes16.h"
 #include "scene/rgb.h"
+#include "scene/rows/bytes16.h"
 
 namespace scene {
 
-struct Paint {
+struct StoreColour {
     Bytes16 at[3];
 };
 
-inline Paint PaintOf(Rgb color) {
+inline StoreColour StoreColourOf(Rgb color) {
     // The three rotations of the pixel as bytes in memory order: R G B, G B R, B R G.
     const std::uint64_t rgb = (color >> 16 & 0xFFu) | (color & 0xFF00u) | (color & 0xFFu) << 16;
     const std::uint64_t gbr = rgb >> 8 | (rgb & 0xFFu) << 16;
@@ -29,12 +29,12 @@ inline Paint PaintOf(Rgb color) {
     return {{BytesOfWords(from_r, from_b), BytesOfWords(from_g, from_r), BytesOfWords(from_b, from_g)}};
 }
 
-// Hides a Paint's value from the optimiser. Colours are then laid out and
+// Hides a colour's stores from the optimiser. Colours are then laid out and
 // blended on every call, as the picture is computed, instead of being folded
 // into constants that would amount to a stored copy of the picture.
-inline Paint MadeAtRunTime(Paint paint) {
-    for (Bytes16& bytes : paint.at) HideFromOptimiser(bytes);
-    return paint;
+inline StoreColour MadeAtRunTime(StoreColour colour) {
+    for (Bytes16& bytes : colour.at) HideFromOptimiser(bytes);
+    return colour;
 }
 
 }  // namespace scene

@@ -1,0 +1,82 @@
+// Writes rows from their store plans: straight-line code, one 16-byte store
+// after another in increasing address order, each put together in registers
+// from the colours of its pieces. Nothing is read back. In the car's rows the
+// car layer is blended over each unit (three stores) before it is written.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "scene/rows/band_colours.h"
+#include "scene/rows/bytes16.h"
+#include "scene/rows/car_layer.h"
+#include "scene/rows/store_plans.h"
+
+namespace scene {
+
+// Bytes FirstByte..15 of a store: a constant the compiler makes once.
+template <std::int32_t FirstByte>
+SCENE_ALWAYS_INLINE Bytes16 BytesFrom() {
+    return MaskOf(BytePlaces() >= static_cast<std::uint8_t>(FirstByte));
+}
+
+// A store's bytes: its first piece's colour, each later piece taking over
+// from its first byte to the end of the store. One function for each plan
+// and phase, shared by every store that has them.
+template <StorePlan Plan, std::int32_t Phase, typename Band, std::int32_t... Later>
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours,
+                                          std::integer_sequence<std::int32_t, Later...>) {
+    Bytes16 bytes = colours.of_source[Plan.source[0]].at[Phase];
+    ((bytes = TakeWhere(BytesFrom<Plan.first_byte[Later + 1]>(), bytes,
+                        colours.of_source[Plan.source[Later + 1]].at[Phase])),
+     ...);
+    return bytes;
+}
+
+template <typename Band, std::int32_t Row, std::int32_t Store>
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
+    constexpr StorePlan plan = StorePlansOf<Band, Row>.store[Store];
+    return AssembleStore<plan, Store % StoresPerUnit>(colours,
+                                                      std::make_integer_sequence<std::int32_t, plan.piece_count - 1>{});
+}
+
+// One unit of a row: its three stores, the car laid over them in the car's
+// rows, then written in order.
+template <typename Band, std::int32_t Row, std::int32_t Unit>
+SCENE_ALWAYS_INLINE void WriteUnit(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer* car) {
+    constexpr std::int32_t first = StoresPerUnit * Unit;
+    Bytes16 stores[StoresPerUnit] = {AssembleStore<Band, Row, first>(colours),
+                                     AssembleStore<Band, Row, first + 1>(colours),
+                                     AssembleStore<Band, Row, first + 2>(colours)};
+    if constexpr (IsCarRow(Row)) car->Over<Row, Unit>(stores);
+    for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
+        StoreInOrder(row_bytes + StoreBytes * (first + store), stores[store]);
+    }
+}
+
+template <typename Band, std::int32_t Row, std::int32_t... Unit>
+SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
+                                  std::integer_sequence<std::int32_t, Unit...>) {
+    (WriteUnit<Band, Row, Unit>(pixels + RowBytes * Row, colours, car), ...);
+}
+
+template <typename Band, std::int32_t First, std::int32_t... Offset>
+SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
+                                   std::integer_sequence<std::int32_t, Offset...>) {
+    (WriteRow<Band, First + Offset>(pixels, colours, car, std::make_integer_sequence<std::int32_t, UnitsPerRow>{}),
+     ...);
+}
+
+// Rows First .. End - 1 of the band, top to bottom, into the picture at
+// `pixels`. `car` is required in the car's rows and unused elsewhere.
+// Nothing is compiled unless the band's assumptions hold.
+template <typename Band, std::int32_t First, std::int32_t End>
+SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* __restrict pixels, const BandColours<Band>& colours,
+                                   const CarLayer* car = nullptr) {
+    static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
+    if constexpr (Plannable<CheckBand<Band>()>) {
+        WriteRows<Band, First>(pixels, colours, car, std::make_integer_sequence<std::int32_t, End - First>{});
+    }
+}
+
+}  // namespace scene
