@@ -100,9 +100,9 @@ TEST_F(OutputLikeShellTest, ALinkIsFollowedExactlyWhereTheShellFollowsIt) {
         SCOPED_TRACE("protected_symlinks " + protection + (user == 0 ? ", root" : ", nobody") + ", victim " +
                      std::to_string(static_cast<int>(victim_mode)));
         ASSERT_TRUE(setting.Set(protection));
-        const auto reset_victim = [&] {
+        const auto reset_victim = [&, mode = victim_mode] {
             std::ofstream(Path("victim")) << "root's";
-            fs::permissions(Path("victim"), victim_mode);
+            fs::permissions(Path("victim"), mode);
         };
         reset_victim();
         const ProgramResult shell = RunAs(user, {"/bin/sh", "-c", "echo x > \"$0\"", link});
