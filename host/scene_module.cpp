@@ -1,10 +1,9 @@
 #include "host/scene_module.h"
 
-#include <sys/auxv.h>
-
 #include <filesystem>
 
 #include "host/failure.h"
+#include "loader/program_folder.h"
 
 namespace drive {
 
@@ -26,24 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder this program was started from, always absolute: the kernel's
-// link to it, or without /proc the path it was started by, when that path is
-// absolute. A relative one would depend on the working folder, where anyone
-// may have put a library of that name.
+// Without its folder (no /proc, and started by a relative path) drive looks
+// nowhere else: a relative path would depend on the working folder.
 fs::path ProgramFolder() {
-    std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute()) {
-        const auto* started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-        if (started_as == nullptr || started_as[0] != '/') {
-            throw Failure(
-                "cannot tell where this program lies (no /proc, and started by a relative path); "
-                "name the renderer with --module");
-        }
-        program = fs::weakly_canonical(started_as, error);
-        if (error) program = started_as;
+    char folder[PATH_MAX];
+    if (!scene_loader::FindProgramFolder(folder)) {
+        throw Failure(
+            "cannot tell where this program lies (no /proc, and started by a relative path); "
+            "name the renderer with --module");
     }
-    return program.parent_path();
+    return folder;
 }
 
 }  // namespace
