@@ -88,6 +88,8 @@ if(NOT WIN32)
   scene_part_needs_package(SCENE_BUILD_HOST GIF libgif-dev)
   scene_part_needs_package(SCENE_BUILD_HOST CLI11 libcli11-dev CONFIG)
   scene_part_needs_package(SCENE_BUILD_HOST SDL2 libsdl2-dev)
+  # drive window asks X whether a window manager runs (full screen without one).
+  scene_part_needs_package(SCENE_BUILD_HOST X11 libx11-dev)
 endif()
 scene_part_decide(SCENE_BUILD_HOST "drive")
 

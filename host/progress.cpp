@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
+
+#include "host/terminal/terminal_picture.h"
 
 namespace drive {
 namespace {
@@ -25,7 +28,9 @@ void ClearBar() {
 }  // namespace
 
 Progress::Progress(unsigned total)
-    : total_(total), enabled_(isatty(STDERR_FILENO) != 0), clear_on_signal_(ClearBar) {}
+    : total_(total),
+      enabled_(isatty(STDERR_FILENO) != 0 && TerminalTakesEscapes(std::getenv("TERM"))),
+      clear_on_signal_(ClearBar) {}
 
 Progress::~Progress() { ClearBar(); }
 

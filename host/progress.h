@@ -1,5 +1,6 @@
 // A progress bar on standard error for recordings that take more than a
-// moment. It draws only when standard error is a terminal, and the line is
+// moment. It draws only when standard error is a terminal that takes escape
+// sequences (TERM set and not "dumb"), and the line is
 // cleared when the recording ends, also when a signal ends it.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/commands.h"
 #include "host/failure.h"
@@ -67,6 +68,9 @@ KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
 }  // namespace
 
 void RunPlay(const std::string& module_path, const PlayCommand& command) {
+    // Before the terminal is touched: a dumb terminal would print the escapes.
+    if (!TerminalTakesEscapes(std::getenv("TERM")))
+        throw Failure("drive play cannot draw on this terminal: TERM is unset, empty or \"dumb\"");
     const SceneModule module(module_path);
     TerminalSession session;
     KeyReader reader;
@@ -75,6 +79,12 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
     std::uint32_t counter = 0;
     int steer = 0;
     TerminalScreen screen(ColorDepthFor(std::getenv("COLORTERM"), std::getenv("TERM")));
+    std::vector<Image> references;
+    for (const std::uint32_t reference : PaletteFrames) {  // steer 0: the car stays where it starts
+        module.Draw(frame, reference, 0);
+        references.push_back({FrameWidth, FrameHeight, std::vector<std::uint8_t>(frame.begin(), frame.end())});
+    }
+    screen.Fit(references);
     while (true) {
         int columns = 0;
         int lines = 0;

@@ -13,30 +13,14 @@ std::uint32_t PixelAt(const Image& picture, int row, int column) {
     return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }
 
-// The Linux console's default colours: black, red, green, brown, blue,
-// magenta, cyan, light grey, then their bright forms.
-constexpr std::array<std::uint32_t, 16> AnsiColors{
-    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
-};
-
-std::uint32_t Distance(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t sum = 0;
-    for (const int shift : {16, 8, 0}) {
-        const int d = static_cast<int>(a >> shift & 0xFFu) - static_cast<int>(b >> shift & 0xFFu);
-        sum += static_cast<std::uint32_t>(d * d);
-    }
-    return sum;
-}
-
 bool Names256Colours(std::string_view term) { return term.find("256") != std::string_view::npos; }
 
 // A cell as drawn: the glyph (upper or lower half block) and the foreground
 // and background, each a 24-bit colour or a palette entry.
 constexpr std::uint64_t LowerHalfFlag = std::uint64_t{1} << 63;
 
-// `found`: the entries found so far. A picture has few colours, and each
-// costs up to 240 distances the first time.
+// `found`: the entries chosen or found so far. A picture has few colours,
+// and each costs up to 240 distances the first time.
 std::uint64_t CellOf(ColorDepth depth, std::unordered_map<std::uint32_t, std::uint32_t>& found, std::uint32_t upper,
                      std::uint32_t lower) {
     if (depth == ColorDepth::Direct) return std::uint64_t{upper} << 32 | lower;
@@ -84,34 +68,15 @@ void FitTerminal(int columns, int lines, int& width, int& height) {
     width = std::max(1, width);
 }
 
+bool TerminalTakesEscapes(const char* term) {
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 ColorDepth ColorDepthFor(const char* colorterm, const char* term) {
     const std::string_view depth = colorterm != nullptr ? colorterm : "";
     if (depth == "truecolor" || depth == "24bit") return ColorDepth::Direct;
     if (term != nullptr && Names256Colours(term)) return ColorDepth::Palette256;
     return ColorDepth::Ansi16;
-}
-
-std::uint32_t PaletteColor(int index) {
-    if (index < 16) return AnsiColors[static_cast<std::size_t>(index)];
-    if (index >= 232) {
-        const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
-        return grey * 0x010101u;
-    }
-    const int cube = index - 16;
-    const auto level = [](int step) { return static_cast<std::uint32_t>(step == 0 ? 0 : 55 + 40 * step); };
-    return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
-}
-
-int NearestEntry(ColorDepth depth, std::uint32_t rgb) {
-    const int first = depth == ColorDepth::Ansi16 ? 0 : 16;
-    const int end = depth == ColorDepth::Ansi16 ? 16 : 256;
-    int best = first;
-    std::uint32_t best_distance = ~0u;
-    for (int index = first; index < end; ++index) {
-        const std::uint32_t distance = Distance(rgb, PaletteColor(index));
-        if (distance < best_distance) best = index, best_distance = distance;
-    }
-    return best;
 }
 
 std::string TerminalScreen::Draw(const Image& picture, int columns, int lines) {

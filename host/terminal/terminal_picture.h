@@ -2,7 +2,7 @@
 // as the foreground of a half block, the other as the background. The frame
 // at full size takes 160 columns x 48 lines; smaller terminals get it scaled
 // down to fit. Colours go out as deep as the terminal says it shows them:
-// 24-bit, the 256-colour palette, or the 16 ANSI colours.
+// 24-bit, the 256-colour palette, or the 16 ANSI colours (palette.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/image.h"
+#include "host/terminal/palette.h"
 
 namespace drive {
 
@@ -21,22 +22,18 @@ inline constexpr int TerminalLines = FrameHeight / 2;
 // frame's own) that a terminal of `columns` x `lines` cells shows whole.
 void FitTerminal(int columns, int lines, int& width, int& height);
 
-enum class ColorDepth { Direct, Palette256, Ansi16 };
-
 // From the environment's COLORTERM and TERM (either may be null): 24-bit
 // when COLORTERM is "truecolor" or "24bit", else the 256-colour palette when
 // TERM names 256 colours, else the 16 ANSI colours.
 ColorDepth ColorDepthFor(const char* colorterm, const char* term);
 
-// 0xRRGGBB of palette entry `index` (0..255). Entries 16..255 are the colour
-// cube and the grey ramp every 256-colour terminal has; 0..15 are the Linux
-// console's VGA colours (users may set their own).
-std::uint32_t PaletteColor(int index);
+// False when `term` (TERM, may be null) is unset, empty or "dumb": such a
+// terminal takes no escape sequences, so nothing can be drawn there.
+bool TerminalTakesEscapes(const char* term);
 
-// The palette entry nearest to `rgb` by squared RGB distance (the first of
-// equals): among 16..255 for Palette256 (0..15 are the user's), among 0..15
-// for Ansi16.
-int NearestEntry(ColorDepth depth, std::uint32_t rgb);
+// The frame counters of the pictures a player fits the palette to (steer 0):
+// the road's light and dark bands swap between them.
+inline constexpr std::uint32_t PaletteFrames[] = {0, 8};
 
 // What a terminal shows, and the escape sequences that bring it up to date.
 // The first picture, and the first after a change of size or Forget(), clears
@@ -45,6 +42,12 @@ int NearestEntry(ColorDepth depth, std::uint32_t rgb);
 class TerminalScreen {
    public:
     explicit TerminalScreen(ColorDepth depth) : depth_(depth) {}
+
+    // Chooses the palette entries of the colours in `pictures` together
+    // (ChooseEntries); other colours still get the nearest entry.
+    void Fit(const std::vector<Image>& pictures) {
+        if (depth_ != ColorDepth::Direct) nearest_ = ChooseEntries(depth_, pictures);
+    }
 
     // The screen no longer shows what was drawn (it was left and taken again).
     void Forget() { shown_.clear(); }

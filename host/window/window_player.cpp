@@ -1,6 +1,9 @@
 #include "host/window/window_player.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +27,29 @@ std::string SdlFailure(const std::string& what) { return what + " (SDL: " + SDL_
 // SDL falls back to these when there is no display; they show nothing.
 bool IsStandIn(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether a window manager looks after the window. Without one (bare X, a
+// kiosk, Xvfb) nobody acts on SDL's request for full screen: the window keeps
+// its size while SDL draws for the screen's. A manager that follows the
+// common X conventions names its window on the root's _NET_SUPPORTING_WM_CHECK;
+// on drivers other than X11 (Wayland) the compositor is the manager.
+bool ManagedWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &value);
+    if (value != nullptr) XFree(value);
+    return status == Success && type == XA_WINDOW && count == 1;
 }
 
 constexpr char NoDisplay[] = "no display available: DISPLAY or WAYLAND_DISPLAY must name one (or SDL_VIDEODRIVER a driver)";
@@ -158,13 +184,37 @@ int WindowPlayer::ControllerSteer() const {
 }
 
 // Full screen at the desktop's own size: the frame is still scaled by whole
-// pixels, with black bars around it.
-bool WindowPlayer::FullScreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+// pixels, with black bars around it. A window manager is asked for it; with
+// none, the window itself is moved and sized to cover the display, and put
+// back where and as large as it was on the way out.
+bool WindowPlayer::FullScreen() const {
+    return covering_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void WindowPlayer::ToggleFullScreen() {
-    if (SDL_SetWindowFullscreen(window_.get(), FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        std::fprintf(stderr, "drive: %s\n", SdlFailure("cannot switch full screen").c_str());
+    SDL_Window* window = window_.get();
+    if (covering_) {
+        SDL_SetWindowSize(window, before_full_screen_.w, before_full_screen_.h);
+        SDL_SetWindowPosition(window, before_full_screen_.x, before_full_screen_.y);
+        covering_ = false;
+        return;
     }
+    if (FullScreen() || ManagedWindow(window)) {
+        if (SDL_SetWindowFullscreen(window, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            std::fprintf(stderr, "drive: %s\n", SdlFailure("cannot switch full screen").c_str());
+        }
+        return;
+    }
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+        std::fprintf(stderr, "drive: %s\n", SdlFailure("cannot switch full screen").c_str());
+        return;
+    }
+    SDL_GetWindowPosition(window, &before_full_screen_.x, &before_full_screen_.y);
+    SDL_GetWindowSize(window, &before_full_screen_.w, &before_full_screen_.h);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    covering_ = true;
 }
 
 void WindowPlayer::Render() {

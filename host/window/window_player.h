@@ -69,6 +69,8 @@ private:
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
     std::vector<Controller> controllers_;  // every game controller plugged in
+    bool covering_ = false;        // full screen by covering the display, for want of a window manager
+    struct { int x, y, w, h; } before_full_screen_{};  // where the window was, to go back to
     Frame frame_{};
     std::uint32_t counter_ = 0;
 };

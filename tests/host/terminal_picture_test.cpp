@@ -120,15 +120,12 @@ std::uint32_t Entry(int index) {
     return levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 | levels[cube % 6];
 }
 
-std::uint32_t SquaredDistance(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t sum = 0;
-    for (const int shift : {16, 8, 0}) {
-        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
-        sum += static_cast<std::uint32_t>(d * d);
-    }
-    return sum;
+TEST(TerminalPicture, ThePaletteIsTheTerminals) {
+    for (int index = 16; index < 256; ++index) EXPECT_EQ(drive::PaletteColor(index), Entry(index)) << index;
 }
 
+// Unfitted, each pixel gets the entry nearest by the player's measure; this
+// checks the cells (which half goes where), not the measure.
 TEST(TerminalPicture, EveryCellIsTheNearestEntryForItsTwoPixels) {
     struct Case {
         drive::ColorDepth depth;
@@ -145,13 +142,13 @@ TEST(TerminalPicture, EveryCellIsTheNearestEntryForItsTwoPixels) {
                     const scene_test::ShownCell& cell = shown.At(row / 2, column);
                     const scene_test::Ink ink = row % 2 == 0 ? cell.upper : cell.lower;
                     const std::uint32_t pixel = scene_test::PixelAt(picture.rgb.data(), row, column);
-                    std::uint32_t best = ~0u;
+                    float best = 1e9f;
                     for (int index = c.first; index < c.end; ++index)
-                        best = std::min(best, SquaredDistance(pixel, Entry(index)));
+                        best = std::min(best, drive::EntryDistance(c.depth, pixel, index));
                     const bool nearest = cell.drawn && ink.kind == scene_test::Ink::Entry &&
                                          static_cast<int>(ink.value) >= c.first &&
                                          static_cast<int>(ink.value) < c.end &&
-                                         SquaredDistance(pixel, Entry(static_cast<int>(ink.value))) == best;
+                                         drive::EntryDistance(c.depth, pixel, static_cast<int>(ink.value)) == best;
                     wrong += !nearest;
                 }
             }

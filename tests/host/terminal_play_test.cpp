@@ -48,7 +48,8 @@ std::size_t LastPictureEnd(const std::string& output) {
     return std::max(upper, lower);
 }
 
-// The terminal as the player's children find it: a 24-bit one unless told.
+// The terminal as the player's children find it: a 24-bit one unless told;
+// null leaves the variable unset.
 struct Environment {
     const char* term = "xterm-256color";
     const char* colorterm = "truecolor";
@@ -74,7 +75,11 @@ public:
             for (const int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
                 std::signal(signal_number, SIG_DFL);
             }
-            setenv("TERM", environment.term, 1);
+            if (environment.term != nullptr) {
+                setenv("TERM", environment.term, 1);
+            } else {
+                unsetenv("TERM");
+            }
             if (environment.colorterm != nullptr) {
                 setenv("COLORTERM", environment.colorterm, 1);
             } else {
@@ -325,9 +330,17 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
         {{"xterm-256color", nullptr}, drive::ColorDepth::Palette256},
         {{"xterm", "24bit"}, drive::ColorDepth::Direct},
     };
-    const Picture frame = LoadedScene().Draw(0, 0);
+    LoadedScene scene;
+    std::vector<drive::Image> references;  // what the player fits its palette to
+    for (const std::uint32_t counter : drive::PaletteFrames) {
+        const Picture reference = scene.Draw(counter, 0);
+        references.push_back({FrameWidth, FrameHeight, std::vector<std::uint8_t>(reference.begin(), reference.end())});
+    }
+    const Picture frame = scene.Draw(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment.term);
+        const auto entries = c.depth == drive::ColorDepth::Direct ? decltype(drive::ChooseEntries(c.depth, references)){}
+                                                                  : drive::ChooseEntries(c.depth, references);
         PlayInTerminal play(200, 60, c.environment);
         ASSERT_TRUE(play.WaitForPicture());
         const TerminalEmulator screen = ScreenAfter(play.Output(), 200, 60, FindPictureEnd(play.Output(), 0));
@@ -342,7 +355,7 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
                     const std::uint32_t pixel = PixelAt(frame.data(), 2 * (line - 6) + half, column - 20);
                     const Ink expected = c.depth == drive::ColorDepth::Direct
                                              ? Ink{Ink::Rgb, pixel}
-                                             : Ink{Ink::Entry, static_cast<std::uint32_t>(drive::NearestEntry(c.depth, pixel))};
+                                             : Ink{Ink::Entry, entries.at(pixel)};
                     wrong += (half == 0 ? cell.upper : cell.lower) != expected;
                 }
             }
@@ -373,6 +386,20 @@ TEST(TerminalPlay, FitsColoursAndPlaceToTheTerminal) {
         }
         play.Type("q");
         EXPECT_EQ(play.Wait(), 0);
+    }
+}
+
+// A terminal that takes no escapes (TERM dumb, empty or unset): one line
+// says why, status 1, and not one escape sequence reaches it.
+TEST(TerminalPlay, RefusesATerminalThatCannotDraw) {
+    for (const char* term : {"dumb", "", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(term == nullptr ? "(unset)" : term);
+        PlayInTerminal play(80, 24, {term, nullptr});
+        EXPECT_EQ(play.Wait(), 1);
+        const std::string& output = play.Output();
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+        EXPECT_NE(output.find("drive: drive play cannot draw on this terminal"), std::string::npos) << output;
+        EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
     }
 }
 
