@@ -1,5 +1,5 @@
 // The page's script: runs scene.wasm at a steady 30 frames a second,
-// steered by keys, game pads or by holding either half of the picture;
+// steered by keys, game pads or by holding either half of the page;
 // records what it shows as a GIF.
 import { encodeGif } from './gif_encoder.js';
 
@@ -274,16 +274,20 @@ function releaseAll() {
 }
 window.addEventListener('blur', releaseAll);
 
-stage.addEventListener('pointerdown', (event) => {
-  const box = stage.getBoundingClientRect();
-  heldPointers.set(event.pointerId, event.clientX < box.left + box.width / 2 ? -1 : 1);
-  stage.setPointerCapture(event.pointerId);
+// Holding anywhere but on a button steers: the picture, and on a touch screen
+// the black beside and below it, where a thumb rests. The window's left half
+// turns left, its right half right.
+const steerArea = document.body;
+steerArea.addEventListener('pointerdown', (event) => {
+  if (event.target.closest('button')) return;
+  heldPointers.set(event.pointerId, event.clientX < document.documentElement.clientWidth / 2 ? -1 : 1);
+  steerArea.setPointerCapture(event.pointerId);
   event.preventDefault();
 });
 for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-  stage.addEventListener(end, (event) => heldPointers.delete(event.pointerId));
+  steerArea.addEventListener(end, (event) => heldPointers.delete(event.pointerId));
 }
-stage.addEventListener('contextmenu', (event) => event.preventDefault());
+steerArea.addEventListener('contextmenu', (event) => event.preventDefault());
 
 pauseButton.addEventListener('click', () => { setPaused(!paused); pauseButton.blur(); stage.focus(); });
 saveButton.addEventListener('click', () => { saveFrame(); saveButton.blur(); stage.focus(); });

@@ -517,12 +517,14 @@ test('a window smaller than the frame shows it whole at 1 to 1 and scrolls to th
   }
 });
 
-// Where the controls' texts and buttons are, and how many lines each text takes.
+// Where the controls' texts and buttons that show are, and how many lines
+// each text takes; whether the screen is a touch screen (a coarse pointer).
 function controlLayout(page) {
   return page.evaluate(() => {
-    const items = [...document.querySelectorAll('#help span, button')];
+    const items = [...document.querySelectorAll('#help span, button')].filter((item) => item.getClientRects().length > 0);
     return {
-      width: innerWidth, height: innerHeight,
+      width: innerWidth, height: innerHeight, touch: matchMedia('(pointer: coarse)').matches,
+      help: items.filter((item) => item.tagName !== 'BUTTON').map((item) => item.textContent).join(' | '),
       scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
       items: items.map((item) => {
         const range = document.createRange();
@@ -537,7 +539,7 @@ function controlLayout(page) {
 
 const overlap = (a, b) => a.left < b.right - 0.01 && b.left < a.right - 0.01 && a.top < b.bottom - 0.01 && b.top < a.bottom - 0.01;
 
-test('the controls sit whole under the picture, on phones and desktops', async (t) => {
+test('the controls sit whole under the picture, at the foot of touch screens', async (t) => {
   const [expected] = nativeFrames([[0, 0]]);
   const viewports = [
     { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },  // a phone held upright
@@ -571,8 +573,17 @@ test('the controls sit whole under the picture, on phones and desktops', async (
         assert.ok(!overlap(a, b), `'${a.name}' overlaps '${b.name}'`);
       }));
       const controlsTop = Math.min(...layout.items.map((item) => item.top));
-      assert.ok(controlsTop >= picture.bottom && controlsTop - picture.bottom < 50,
-        `the controls start ${controlsTop - picture.bottom} CSS px under the picture`);
+      const controlsBottom = Math.max(...layout.items.map((item) => item.bottom));
+      assert.ok(controlsTop >= picture.bottom, `the controls start ${picture.bottom - controlsTop} CSS px into the picture`);
+      assert.equal(layout.touch, viewport.hasTouch === true, 'a touch screen when it has touch');
+      if (layout.touch) {  // within reach of a thumb
+        assert.ok(layout.height - controlsBottom < 50, `the controls end ${layout.height - controlsBottom} CSS px above the foot`);
+        assert.match(layout.help, /^touch left or right: steer$/);
+      } else {
+        assert.ok(controlsTop - picture.bottom < 50, `the controls start ${controlsTop - picture.bottom} CSS px under the picture`);
+        assert.match(layout.help, /←\/→, A\/D/);
+        assert.doesNotMatch(layout.help, /touch/);
+      }
       const help = layout.items.filter((item) => !item.button);
       assert.ok(Math.max(...help.map((item) => item.top)) < Math.min(...help.map((item) => item.bottom)),
         'the help is one row');
@@ -585,6 +596,28 @@ test('the controls sit whole under the picture, on phones and desktops', async (
       await page.close();
     });
   }
+});
+
+// A phone held upright: the picture fills the top, the controls the foot,
+// and a thumb held on the black between them steers by the half it is in.
+test('on a phone, a touch below the picture steers: left half left, right half right', async () => {
+  const { page, problems } = await openPage(servedUrl,
+    { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const below = async (side) => {
+    const picture = await (await page.$('#stage')).boundingBox();
+    const controls = await (await page.$('footer')).boundingBox();
+    assert.ok(controls.y - (picture.y + picture.height) > 200, 'room for a thumb between picture and controls');
+    return { x: 390 * (side < 0 ? 0.2 : 0.8), y: (picture.y + picture.height + controls.y) / 2 };
+  };
+  await checkDrive(page, [
+    ['a touch below the picture, left', -1,
+      async (p) => { const at = await below(-1); await p.touchscreen.touchStart(at.x, at.y); }, (p) => p.touchscreen.touchEnd()],
+    ['nothing held', 0, async () => {}, async () => {}],
+    ['a touch below the picture, right', 1,
+      async (p) => { const at = await below(1); await p.touchscreen.touchStart(at.x, at.y); }, (p) => p.touchscreen.touchEnd()],
+  ]);
+  assert.deepEqual(problems, []);
+  await page.close();
 });
 
 test('the folder\'s page opened from file:// says on one line what to open instead', async () => {
