@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/terminal/terminal_picture.h"
+#include "host/terminal/terminal_session.h"
 
 namespace drive {
 namespace {

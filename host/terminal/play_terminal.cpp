@@ -68,9 +68,6 @@ KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
 }  // namespace
 
 void RunPlay(const std::string& module_path, const PlayCommand& command) {
-    // Before the terminal is touched: a dumb terminal would print the escapes.
-    if (!TerminalTakesEscapes(std::getenv("TERM")))
-        throw Failure("drive play cannot draw on this terminal: TERM is unset, empty or \"dumb\"");
     const SceneModule module(module_path);
     TerminalSession session;
     KeyReader reader;

@@ -68,10 +68,6 @@ void FitTerminal(int columns, int lines, int& width, int& height) {
     width = std::max(1, width);
 }
 
-bool TerminalTakesEscapes(const char* term) {
-    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
-}
-
 ColorDepth ColorDepthFor(const char* colorterm, const char* term) {
     const std::string_view depth = colorterm != nullptr ? colorterm : "";
     if (depth == "truecolor" || depth == "24bit") return ColorDepth::Direct;

@@ -27,10 +27,6 @@ void FitTerminal(int columns, int lines, int& width, int& height);
 // TERM names 256 colours, else the 16 ANSI colours.
 ColorDepth ColorDepthFor(const char* colorterm, const char* term);
 
-// False when `term` (TERM, may be null) is unset, empty or "dumb": such a
-// terminal takes no escape sequences, so nothing can be drawn there.
-bool TerminalTakesEscapes(const char* term);
-
 // The frame counters of the pictures a player fits the palette to (steer 0):
 // the road's light and dark bands swap between them.
 inline constexpr std::uint32_t PaletteFrames[] = {0, 8};

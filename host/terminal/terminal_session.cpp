@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "host/failure.h"
 
@@ -117,9 +119,16 @@ int OpenOwnOutput() {
 
 }  // namespace
 
+bool TerminalTakesEscapes(const char* term) {
+    return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 TerminalSession::TerminalSession() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         throw Failure("play needs a terminal on standard input and output");
+    }
+    if (!TerminalTakesEscapes(std::getenv("TERM"))) {
+        throw Failure("play cannot draw on this terminal: TERM is unset, empty or \"dumb\"");
     }
     if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) throw Failure(WithErrno("cannot read the terminal's modes"));
     output = OpenOwnOutput();

@@ -18,9 +18,14 @@
 
 namespace drive {
 
+// False when `term` (TERM, may be null) is unset, empty or "dumb": such a
+// terminal takes no escape sequences, so nothing can be drawn there.
+bool TerminalTakesEscapes(const char* term);
+
 class TerminalSession {
 public:
-    // Throws Failure unless standard input and output are both terminals.
+    // Throws Failure unless standard input and output are both terminals
+    // and TERM says they take escape sequences; then nothing is written.
     TerminalSession();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;

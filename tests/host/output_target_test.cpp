@@ -278,13 +278,15 @@ TEST_F(AsAnotherUserTest, AFileTheUserMayWriteButNotReplaceIsWrittenInPlace) {
 
 // drive recording in a pseudo-terminal, so its progress bar shows on
 // standard error, started as a shell starts a foreground job: with the
-// signals' default actions, whatever this test inherited.
+// signals' default actions and the terminal's TERM, whatever this test
+// inherited.
 class RecordingInTerminal {
 public:
-    explicit RecordingInTerminal(const std::string& target) {
+    explicit RecordingInTerminal(const std::string& target, const char* term = "xterm") {
         drive_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (drive_ == 0) {
             for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, SIG_DFL);
+            setenv("TERM", term, 1);
             execl(DRIVE_PATH, DRIVE_PATH, "gif", target.c_str(), "--frames", "1000000", "--scale", "4",
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -354,6 +356,18 @@ TEST_F(OutputTargetTest, ASignalMidRecordingLeavesTheOldTargetAndNoTemporaryFile
         const std::size_t last_bar = recording.Output().rfind(" frames");
         EXPECT_NE(recording.Output().find("\r\x1b[K", last_bar), std::string::npos) << "the progress line is cleared";
     }
+}
+
+// A terminal that takes no escapes (TERM=dumb) gets no progress bar, which
+// would need them to redraw its line.
+TEST_F(OutputTargetTest, NoProgressBarOnADumbTerminal) {
+    RecordingInTerminal recording(Path("long.gif"), "dumb");
+    const auto until = std::chrono::steady_clock::now() + 1500ms;  // the bar would show after 0.4 s
+    while (std::chrono::steady_clock::now() < until) recording.Read();
+    recording.Signal(SIGTERM);
+    recording.Wait();
+    EXPECT_EQ(recording.Output().find('\x1b'), std::string::npos) << recording.Output();
+    EXPECT_EQ(recording.Output().find(" frames"), std::string::npos) << recording.Output();
 }
 
 // SIGKILL is the one signal that leaves the temporary file: its name is

@@ -398,7 +398,7 @@ TEST(TerminalPlay, RefusesATerminalThatCannotDraw) {
         EXPECT_EQ(play.Wait(), 1);
         const std::string& output = play.Output();
         EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
-        EXPECT_NE(output.find("drive: drive play cannot draw on this terminal"), std::string::npos) << output;
+        EXPECT_NE(output.find("drive: play cannot draw on this terminal"), std::string::npos) << output;
         EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line: " << output;
     }
 }

@@ -18,6 +18,7 @@ TEST(TerminalSession, PutsBackTheSignalHandlersItReplaced) {
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {  // standard input and output are the pseudo-terminal here
+        setenv("TERM", "xterm", 1);  // a terminal that draws, whatever the test inherited
         const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
         for (const int signal_number : signals) std::signal(signal_number, Marker);
         {
