@@ -52,6 +52,30 @@ def screenshot(folder):
     return Image.open(path).convert("RGB")
 
 
+def placement():
+    """The frame's whole-pixel scale on the screen, and its left and top bars."""
+    scale = min(SCREEN[0] // FRAME[0], SCREEN[1] // FRAME[1])
+    return scale, (SCREEN[0] - FRAME[0] * scale) // 2, (SCREEN[1] - FRAME[1] * scale) // 2
+
+
+def screen_fault(shot, frames):
+    """What is wrong with the screen for the frame at full screen; '' if nothing."""
+    scale, left, top = placement()
+    width, height = FRAME[0] * scale, FRAME[1] * scale
+    pixels = shot.load()
+    for x, y in ((0, 0), (SCREEN[0] - 1, SCREEN[1] - 1), (SCREEN[0] // 2, top - 1),
+                 (SCREEN[0] // 2, top + height), (left - 1, SCREEN[1] // 2) if left else (0, top - 1)):
+        if pixels[x, y] != (0, 0, 0):
+            return f"bar at {x},{y} is {pixels[x, y]}, not black"
+    middle = shot.crop((left, top, left + width, top + height))
+    small = middle.resize(FRAME, Image.NEAREST)
+    if middle.tobytes() != small.resize((width, height), Image.NEAREST).tobytes():
+        return f"the middle {width} x {height} is not the frame in whole {scale} x {scale} pixels"
+    if small.tobytes() not in frames:
+        return "the middle is not a frame of the scene"
+    return ""
+
+
 def main():
     drive = sys.argv[1]
     if "FULL_SCREEN_CHECK_DISPLAY" not in os.environ:
@@ -81,24 +105,18 @@ def main():
             xdotool("windowfocus", "--sync", window)
             xdotool("key", "F11")
             wait_for("full screen", lambda: geometry(window)[2:] == SCREEN)
-            time.sleep(0.5)  # a few frames drawn at the new size
-
-            shot = screenshot(folder)
-            scale = min(SCREEN[0] // FRAME[0], SCREEN[1] // FRAME[1])
-            width, height = FRAME[0] * scale, FRAME[1] * scale
-            left, top = (SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2
-            pixels = shot.load()
-            for x, y in ((0, 0), (SCREEN[0] - 1, SCREEN[1] - 1), (SCREEN[0] // 2, top - 1),
-                         (SCREEN[0] // 2, top + height), (left - 1, SCREEN[1] // 2) if left else (0, top - 1)):
-                if pixels[x, y] != (0, 0, 0):
-                    fail(f"bar at {x},{y} is {pixels[x, y]}, not black")
-            middle = shot.crop((left, top, left + width, top + height))
-            small = middle.resize(FRAME, Image.NEAREST)
-            if middle.tobytes() != small.resize((width, height), Image.NEAREST).tobytes():
-                fail(f"the middle {width} x {height} is not the frame in whole {scale} x {scale} pixels")
-            if small.tobytes() not in frames:
+            # The frame at the new size comes a few frames later, later still on a loaded machine.
+            until = time.monotonic() + 15
+            while True:
+                shot = screenshot(folder)
+                fault = screen_fault(shot, frames)
+                if not fault or time.monotonic() > until:
+                    break
+                time.sleep(0.2)
+            if fault:
                 shot.save("full_screen_failure.png")
-                fail("the middle is not a frame of the scene (screen saved as full_screen_failure.png)")
+                fail(fault + " (screen saved as full_screen_failure.png)")
+            scale, left, top = placement()
             print(f"ok: F11 fills {SCREEN[0]} x {SCREEN[1]} with the frame at {scale} x, bars {left} and {top} px")
 
             xdotool("key", "F11")
