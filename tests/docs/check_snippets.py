@@ -180,11 +180,12 @@ def main():
             text = open(os.path.join(source, name), encoding="utf-8").read()
             blocks = manual_blocks(text) if re.search(r"\.\d$", name) else markdown_blocks(text)
             folder = os.path.join(scratch, name.replace("/", "_"))
-            # The reader's folder: a clone's build and presets, and a library
+            # The reader's folder: a clone's build, presets and header, and a library
             # of their own to give drive --module.
             os.makedirs(os.path.join(folder, "build"))
             os.symlink(build, os.path.join(folder, "build", "native"))
             os.symlink(os.path.join(source, "CMakePresets.json"), os.path.join(folder, "CMakePresets.json"))
+            os.symlink(os.path.join(source, "scene"), os.path.join(folder, "scene"))
             shutil.copy(os.path.join(libdir, "libscene.so.1"), os.path.join(folder, "libscene.so"))
             for line, language, code in blocks:
                 where = f"{name}:{line} ({language})"
