@@ -114,7 +114,12 @@ int Main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](const std::string& path) { return path.empty() ? std::string("an empty path names no module") : ""; },
             ""));
-    app.footer("drive COMMAND --help shows a command's options.\n\n" +
+    app.footer("drive COMMAND --help shows a command's options.\n\n"
+               "Environment:\n"
+               "  COLORTERM, TERM       play: 24-bit colour where COLORTERM is truecolor or 24bit, else 256\n"
+               "                        colours where TERM names them (xterm-256color), else 16\n"
+               "  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER\n"
+               "                        window: the display, or an SDL video driver by name\n\n" +
                Example("  drive gif drive.gif --frames 120 --steer weave --scale 4\n"
                        "  drive --module ./libscene.so png frame.png --frame 5"));
 
