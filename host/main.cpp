@@ -151,17 +151,19 @@ int Main(int argc, char** argv) {
 
     drive::PlayCommand play;
     CLI::App* play_app = app.add_subcommand(
-        "play", "drive in the terminal (24-bit colour): left/right or a/d steer, q or Esc quits");
+        "play", "drive in the terminal (24-bit colour): left/right or a/d steer, Space pauses, R records, q quits");
     AddNumber(*play_app, "--fps", "R", play.fps, "frames per second", 1, 120);
     play_app->footer(Example("  drive play --fps 60"));
 
     drive::WindowCommand window;
     CLI::App* window_app = app.add_subcommand(
-        "window", "drive in a window: left/right or a/d steer, F12 saves the frame as a PNG, Esc quits");
+        "window", "drive in a window: left/right or a/d steer, Space pauses, R records, H shows the keys, Esc quits");
     AddNumber(*window_app, "--fps", "R", window.fps, "frames per second", 1, 240);
     AddNumber(*window_app, "--scale", "K", window.scale, "first window size, in screen pixels per frame pixel", 1,
               drive::MaxScale);
     window_app->footer(Example("  drive window --scale 6"));
+
+    CLI::App* keys_app = app.add_subcommand("keys", "list the keys of drive play, drive window, drive.exe and the page");
 
     std::string html_path;
     CLI::App* html_app =
@@ -190,6 +192,10 @@ int Main(int argc, char** argv) {
     }
 
     // Looked up only for the commands that load it: drive html needs none.
+    if (*keys_app) {
+        drive::RunKeys();
+        return 0;
+    }
     if (module_path.empty() && !*html_app) module_path = drive::DefaultModulePath();
     if (*png_app) drive::RunPng(module_path, png);
     if (*gif_app) drive::RunGif(module_path, gif);
