@@ -478,10 +478,10 @@ TEST(TerminalPlay, RRecordsTheFramesDrawnAndLeavesOutAPause) {
             play.Read(200ms);
             const Picture paused = LastPicture(play.Output());
             play.Read(500ms);
-            EXPECT_EQ(LastPicture(play.Output()), paused) << "held while paused";
+            EXPECT_TRUE(LastPicture(play.Output()) == paused) << "held while paused";
             play.Type(pause);
             play.Read(300ms);
-            EXPECT_NE(LastPicture(play.Output()), paused) << "playing on";
+            EXPECT_TRUE(LastPicture(play.Output()) != paused) << "playing on";
         }
         play.Type("r");
         play.Read(100ms);
@@ -502,7 +502,7 @@ TEST(TerminalPlay, RRecordsTheFramesDrawnAndLeavesOutAPause) {
         for (std::uint32_t frame = 0; frame < first + gif.frames.size(); ++frame) {
             scene.Draw(expected.data(), frame, 0);
             if (frame >= first) {
-                EXPECT_EQ(gif.frames[frame - first], expected) << "frame " << frame;
+                EXPECT_TRUE(gif.frames[frame - first] == expected) << "frame " << frame;
             }
         }
         EXPECT_EQ(gif.delays_cs, TrueDelaysAt30(gif.frames.size()));

@@ -157,7 +157,7 @@ TEST_F(WindowPlayerTest, RRecordsTheFramesDrawnWithTheirTimingLeavingOutPausedTi
             ASSERT_TRUE(player_->Step());
             EXPECT_TRUE(player_->Paused());
             EXPECT_EQ(player_->NextFrame(), held);
-            EXPECT_EQ(Shown(), drawn.back()) << "the last frame stays up";
+            EXPECT_TRUE(Shown() == drawn.back()) << "the last frame stays up";
         }
         PressKey(pause);
         step();
@@ -175,7 +175,7 @@ TEST_F(WindowPlayerTest, RRecordsTheFramesDrawnWithTheirTimingLeavingOutPausedTi
     EXPECT_EQ(gif.width, FrameWidth) << "one GIF pixel per scene pixel, not the window's";
     EXPECT_EQ(gif.height, FrameHeight);
     ASSERT_EQ(gif.frames.size(), drawn.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(gif.frames[i], drawn[i]) << "frame " << i;
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(gif.frames[i] == drawn[i]) << "frame " << i;
     EXPECT_EQ(gif.delays_cs, TrueDelaysAt30(drawn.size()));
 }
 
