@@ -29,6 +29,7 @@ std::int64_t FrameClock::DueTicks() const { return start_ + shown_ * ticks_per_s
 unsigned long FrameClock::MillisecondsToNext() { return MillisecondsToNext(Now()); }
 
 unsigned long FrameClock::MillisecondsToNext(std::int64_t now) {
+    if (held_) return INFINITE;  // until a message (the key that goes on) wakes the loop
     if (now - DueTicks() > ticks_per_second_ / 4) {
         start_ = now;
         shown_ = 0;
@@ -39,5 +40,15 @@ unsigned long FrameClock::MillisecondsToNext(std::int64_t now) {
 }
 
 void FrameClock::Advance() { ++shown_; }
+
+void FrameClock::Hold(bool held) { Hold(held, Now()); }
+
+void FrameClock::Hold(bool held, std::int64_t now) {
+    if (held_ && !held) {  // going on: from now, with no frames owed for the pause
+        start_ = now;
+        shown_ = 0;
+    }
+    held_ = held;
+}
 
 }  // namespace viewer

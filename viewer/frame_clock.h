@@ -20,6 +20,11 @@ public:
     unsigned long MillisecondsToNext(std::int64_t now);
     // The due frame has been shown.
     void Advance();
+    // While held (a pause), no frame is ever due; released, frames are due
+    // from then on, the first at once.
+    void Hold(bool held);
+    void Hold(bool held, std::int64_t now);
+    bool Held() const { return held_; }
 
 private:
     std::int64_t DueTicks() const;
@@ -28,6 +33,7 @@ private:
     std::int64_t ticks_per_second_;
     std::int64_t start_;
     std::int64_t shown_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace viewer

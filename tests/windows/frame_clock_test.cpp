@@ -1,6 +1,7 @@
 // The viewer's pacing on a clock the test turns by hand (3,000 ticks a
 // second): frames due on a fixed grid without drift, a late frame made up
-// without a burst after it, and a long stall counted from its end.
+// without a burst after it, a long stall counted from its end, and a pause
+// that holds the frames.
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,24 @@ TEST_CASE(ALateFrameIsMadeUpWithoutABurst) {
     CHECK(clock.MillisecondsToNext(late) == 0, "frame 2, due at 200, is due too: the grid holds");
     clock.Advance();
     CHECK(clock.MillisecondsToNext(late) == 17, "frame 3 waits for its own time at 300");
+}
+
+// Space or P: while held no frame is ever due, so the frame counter holds
+// however long the pause; going on, a frame at once and then the grid again,
+// with none owed for the pause.
+TEST_CASE(APauseHoldsTheFramesAndOwesNoneAfter) {
+    viewer::FrameClock clock(30, TicksPerSecond, Start);
+    clock.Advance();
+    clock.Advance();  // frames 0 and 1 shown
+    clock.Hold(true, Start + 150);
+    for (const std::int64_t later : {Start + 200, Start + 1000, Start + 60 * TicksPerSecond}) {
+        CHECK(clock.MillisecondsToNext(later) != 0, "no frame due while paused, at tick " + std::to_string(later));
+    }
+    const std::int64_t resumed = Start + 60 * TicksPerSecond + 5;
+    clock.Hold(false, resumed);
+    CHECK(clock.MillisecondsToNext(resumed) == 0, "the next frame at once");
+    clock.Advance();
+    CHECK(clock.MillisecondsToNext(resumed) == 34, "then a whole frame later: none owed for the pause");
 }
 
 TEST_CASE(ALongStallCountsFromItsEnd) {
