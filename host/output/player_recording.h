@@ -33,9 +33,6 @@ public:
     // Completes the GIF and gives it its name; returns the name. Throws Failure.
     std::string Finish();
 
-    // The name of the temporary file, for the tests.
-    const std::string& TemporaryPath() const { return temporary_->Path(); }
-
 private:
     std::unique_ptr<UnfinishedFile> temporary_;
     std::FILE* stream_ = nullptr;

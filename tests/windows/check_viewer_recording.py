@@ -24,20 +24,20 @@ failures = []
 with Image.open(recordings[0]) as gif:
     if gif.size != (160, 96):
         failures.append(f"size {gif.size}, not 160 x 96")
-    frames = list(ImageSequence.Iterator(gif))
     delays = []
-    for i, frame in enumerate(frames):
+    # The iterator gives the one image, moved on to each frame in turn.
+    for i, frame in enumerate(ImageSequence.Iterator(gif)):
         delays.append(frame.info.get("duration", 0) // 10)
         phase = (first + i) % 16
         if frame.convert("RGB").tobytes() != phases[phase * FRAME_BYTES:(phase + 1) * FRAME_BYTES]:
             failures.append(f"frame {i} is not frame {first + i} of the drive")
-    expected = [4 if n % 3 == 1 else 3 for n in range(len(frames))]
+    expected = [4 if n % 3 == 1 else 3 for n in range(len(delays))]
     if delays != expected:
         failures.append(f"delays {delays[:9]}..., not {expected[:9]}...")
-    if len(frames) < 10:
-        failures.append(f"only {len(frames)} frames")
+    if len(delays) < 10:
+        failures.append(f"only {len(delays)} frames")
 for failure in failures[:10]:
     print("FAIL:", failure)
 if failures:
     sys.exit(1)
-print(f"ok: {recordings[0]}: {len(frames)} frames from frame {first}, exact, delays 3, 4, 3, ...")
+print(f"ok: {recordings[0]}: {len(delays)} frames from frame {first}, exact, delays 3, 4, 3, ...")

@@ -378,9 +378,12 @@ TEST_CASE(RRecordsAGifAndPHoldsThePicture) {
     const std::string name = TitleAfter(viewer, "drive: recorded ");
     CHECK(name.rfind("drive-recording-", 0) == 0, "recorded as " + name);
     std::vector<std::string> files = started.folder.Files();
+    std::vector<std::string> expected = {"drive.exe", name, "scene.exe", "xgameruntime.dll"};
     std::sort(files.begin(), files.end());
-    CHECK((files == std::vector<std::string>{"drive.exe", name, "scene.exe", "xgameruntime.dll"}),
-          "beside the viewer, only the recording besides what was there: " + std::to_string(files.size()) + " files");
+    std::sort(expected.begin(), expected.end());
+    std::string listed;
+    for (const std::string& file : files) listed += " " + file;
+    CHECK(files == expected, "beside the viewer, only the recording besides what was there:" + listed);
 
     char out[MAX_PATH];
     const DWORD length = GetEnvironmentVariableA("SCENE_RECORDING_OUT", out, MAX_PATH);
