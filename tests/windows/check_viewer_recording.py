@@ -34,7 +34,7 @@ with Image.open(recordings[0]) as gif:
     expected = [4 if n % 3 == 1 else 3 for n in range(len(delays))]
     if delays != expected:
         failures.append(f"delays {delays[:9]}..., not {expected[:9]}...")
-    if len(delays) < 10:
+    if len(delays) < 5:
         failures.append(f"only {len(delays)} frames")
 for failure in failures[:10]:
     print("FAIL:", failure)

@@ -368,9 +368,14 @@ TEST(WindowsViewer, RRecordsAGifAndPHoldsThePicture) {
     const auto still = ShownOrigin(viewer, seen);
     EXPECT_TRUE(paused && still && paused->road_phase == still->road_phase) << "the picture moved on while paused";
     viewer.PressKey('P');
-    Sleep(400);
-    const auto playing = ShownOrigin(viewer, seen);
+    std::optional<FrameOrigin> playing;
+    const DWORD resumed = GetTickCount();
+    do {
+        Sleep(20);
+        playing = ShownOrigin(viewer, seen);
+    } while (playing && still && playing->road_phase == still->road_phase && GetTickCount() - resumed < 10000);
     EXPECT_TRUE(playing && still && playing->road_phase != still->road_phase) << "the picture did not go on";
+    Sleep(300);
     viewer.PressKey('R');
     const std::string name = TitleAfter(viewer, "drive: recorded ");
     EXPECT_TRUE(name.rfind("drive-recording-", 0) == 0) << "recorded as " + name;
