@@ -22,7 +22,8 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
                  acl attr  # setfacl and setfattr: the output tests give files an ACL and attributes
                  lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
-                 xvfb xauth xdotool)  # drive window on a virtual X display, with keys pressed
+                 xvfb xauth xdotool  # drive window on a virtual X display, with keys pressed
+                 ffmpeg)  # the docs' example that makes a video of drive raw
 
 # What cross-building for the other Debian architectures (arm64, i386, armhf,
 # s390x, riscv64, ppc64el) and running their tests under emulation needs.
