@@ -4,6 +4,8 @@
 // checked against `drive keys`.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
