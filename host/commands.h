@@ -42,5 +42,7 @@ void RunGif(const std::string& module_path, const GifCommand& command);
 void RunRaw(const std::string& module_path, const Recording& recording);
 void RunPlay(const std::string& module_path, const PlayCommand& command);
 void RunWindow(const std::string& module_path, const WindowCommand& command);
+// Lists the players' keys on standard output.
+void RunKeys();
 
 }  // namespace drive

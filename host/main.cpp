@@ -154,19 +154,21 @@ int Main(int argc, char** argv) {
     CLI::App* play_app = app.add_subcommand(
         "play",
         "drive in the terminal, in 24-bit, 256 or 16 colours as the terminal shows them: left/right or a/d steer, "
-        "q or Esc quits");
+        "Space or P pauses, R records a GIF, q or Esc quits");
     AddNumber(*play_app, "--fps", "R", play.fps, "frames per second", 1, 120);
     play_app->footer(Example("  drive play --fps 60"));
 
     drive::WindowCommand window;
     CLI::App* window_app = app.add_subcommand(
         "window",
-        "drive in a window: left/right, a/d or a game controller steer, F11 fills the screen, F12 saves the frame "
-        "as a PNG, Esc quits");
+        "drive in a window: left/right, a/d or a game controller steer, Space or P pauses, R records a GIF, F11 "
+        "fills the screen, F12 saves the frame as a PNG, H or F1 shows the keys, Esc quits");
     AddNumber(*window_app, "--fps", "R", window.fps, "frames per second", 1, 240);
     AddNumber(*window_app, "--scale", "K", window.scale, "first window size, in screen pixels per frame pixel", 1,
               drive::MaxScale);
     window_app->footer(Example("  drive window --scale 6"));
+
+    CLI::App* keys_app = app.add_subcommand("keys", "list the keys of drive play, drive window, drive.exe and the page");
 
     std::string html_path;
     CLI::App* html_app =
@@ -196,6 +198,10 @@ int Main(int argc, char** argv) {
     }
 
     // Looked up only for the commands that load it: drive html needs none.
+    if (*keys_app) {
+        drive::RunKeys();
+        return 0;
+    }
     if (module_path.empty() && !*html_app) module_path = drive::DefaultModulePath();
     if (*png_app) drive::RunPng(module_path, png);
     if (*gif_app) drive::RunGif(module_path, gif);

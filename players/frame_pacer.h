@@ -35,6 +35,13 @@ public:
         }
     }
 
+    // Frames from `now` on, the first due at once: after a pause, none are
+    // owed for the time paused.
+    void Restart(Clock::time_point now = Clock::now()) {
+        start_ = now;
+        shown_ = 0;
+    }
+
 private:
     std::int64_t fps_;
     Clock::time_point start_;

@@ -1,6 +1,7 @@
 // drive.exe: plays the scene of scene.exe in a window at 30 frames a second.
 // Left/right arrows or a/d or a game pad steer, F11 fills the screen, F12
-// saves the frame beside this program,
+// saves the frame and R records a GIF beside this program, Space or P
+// pauses, H or F1 shows the keys (players/keys.h),
 // Esc or closing the window ends it with status 0. A missing or wrong
 // scene.exe is reported in a message box and ends it with status 1.
 #include <windows.h>
@@ -33,6 +34,13 @@ int Play(viewer::ViewerWindow& window) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        if (window.Paused()) {
+            // No frame is due until a key goes on; then the next at once,
+            // with none owed for the pause.
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+            pacer.Restart();
+            continue;
+        }
         // Rounded up: waking a fraction of a millisecond early would only spin.
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer.Due() - players::FramePacer::Clock::now());
         if (wait.count() <= 0) {
@@ -55,7 +63,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (draw == nullptr) return Fail(failure);
     // For the PNG encoder, a COM component.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return Fail(L"Cannot start COM.");
-    viewer::ViewerWindow window(draw, viewer::ProgramFolder());
+    viewer::ViewerWindow window(draw, viewer::ProgramFolder(), FramesPerSecond);
     if (!window.Open(instance, show, failure)) return Fail(failure);
     timeBeginPeriod(1);  // waits to the millisecond, not the default 15.6 ms tick
     const int status = Play(window);

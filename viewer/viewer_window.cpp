@@ -1,7 +1,11 @@
 #include "viewer/viewer_window.h"
 
+#include <optional>
+
+#include "players/keys.h"
 #include "viewer/frame_file.h"
 #include "viewer/frame_placement.h"
+#include "viewer/key_codes.h"
 
 namespace viewer {
 namespace {
@@ -10,7 +14,26 @@ constexpr wchar_t ClassName[] = L"SceneDriveViewer";
 constexpr wchar_t Title[] = L"drive";
 constexpr int StartScale = 4;
 
-bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+// What the players' table says a key does in drive.exe.
+std::optional<players::Action> ActionOf(WPARAM key) {
+    for (const players::Key& entry : players::Keys) {
+        if ((entry.players & players::Viewer) != 0 && static_cast<WPARAM>(VirtualKey(entry.name)) == key) {
+            return entry.action;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a key of `action` is held down.
+bool Held(players::Action action) {
+    for (const players::Key& entry : players::Keys) {
+        if ((entry.players & players::Viewer) == 0 || entry.action != action) continue;
+        if ((GetKeyState(VirtualKey(entry.name)) & 0x8000) != 0) return true;
+    }
+    return false;
+}
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The outer window size that gives the client area the given size.
 SIZE OuterSize(int client_width, int client_height, DWORD style) {
@@ -21,8 +44,8 @@ SIZE OuterSize(int client_width, int client_height, DWORD style) {
 
 }  // namespace
 
-ViewerWindow::ViewerWindow(DrawFrameFn draw, std::wstring save_folder)
-    : draw_(draw), save_folder_(std::move(save_folder)) {}
+ViewerWindow::ViewerWindow(DrawFrameFn draw, std::wstring save_folder, int fps)
+    : draw_(draw), save_folder_(std::move(save_folder)), fps_(fps) {}
 
 bool ViewerWindow::Open(HINSTANCE instance, int show, std::wstring& failure) {
     WNDCLASSEXW window_class{};
@@ -56,20 +79,24 @@ LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wpara
 
 LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-        case WM_KEYDOWN:
-            switch (wparam) {
-                case VK_ESCAPE: DestroyWindow(window_); break;
-                case VK_LEFT: case 'A': --pressed_; break;
-                case VK_RIGHT: case 'D': ++pressed_; break;
-                case VK_F11:
-                    if ((lparam & (1 << 30)) == 0) ToggleFullScreen();
-                    break;
-                case VK_F12:
-                    if ((lparam & (1 << 30)) == 0) SaveFrame();  // not for the repeats of a held key
-                    break;
+        case WM_KEYDOWN: {
+            using players::Action;
+            const std::optional<Action> action = ActionOf(wparam);
+            if (!action) return 0;
+            if (*action == Action::SteerLeft) --pressed_;
+            if (*action == Action::SteerRight) ++pressed_;
+            if (*action == Action::Quit) DestroyWindow(window_);
+            if ((lparam & (1 << 30)) != 0) return 0;  // the repeats of a held key toggle nothing
+            switch (*action) {
+                case Action::Pause: paused_ = !paused_; break;
+                case Action::Record: ToggleRecording(); break;
+                case Action::ShowKeys: ShowKeys(); break;
+                case Action::FullScreen: ToggleFullScreen(); break;
+                case Action::SaveFrame: SaveFrame(); break;
                 default: break;
             }
             return 0;
+        }
         case WM_GETMINMAXINFO: {
             // Never smaller than the frame itself, so it is always shown whole.
             const SIZE least = OuterSize(FrameWidth, FrameHeight, WS_OVERLAPPEDWINDOW);
@@ -78,7 +105,10 @@ LRESULT ViewerWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_ERASEBKGND: return 1;  // Paint covers every pixel; erasing first would flicker
         case WM_PAINT: Paint(); return 0;
-        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_DESTROY:
+            if (recording_.Running()) ToggleRecording();  // kept, as a stop would keep it
+            PostQuitMessage(0);
+            return 0;
         default: return DefWindowProcW(window_, message, wparam, lparam);
     }
 }
@@ -87,13 +117,22 @@ std::int32_t ViewerWindow::Steering() {
     int steer = pressed_;
     pressed_ = 0;
     // A held key keeps steering between its repeats.
-    if (steer == 0) steer = (Held(VK_RIGHT) || Held('D')) - (Held(VK_LEFT) || Held('A'));
+    if (steer == 0) steer = Held(players::Action::SteerRight) - Held(players::Action::SteerLeft);
     if (steer == 0) steer = pads_.Steering();
     return steer > 0 ? 1 : steer < 0 ? -1 : 0;
 }
 
 void ViewerWindow::ShowNextFrame() {
+    if (paused_ && has_frame_) return;
     draw_(frame_.data(), counter_++, Steering());
+    if (recording_.Running()) {
+        std::wstring failure;
+        if (!recording_.Add(frame_.data(), failure)) {
+            Tell(failure);
+        } else if (recording_.Full()) {
+            ToggleRecording();  // a minute: as long as a recording gets
+        }
+    }
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         shown_[i] = static_cast<std::uint32_t>(frame_[3 * i] << 16 | frame_[3 * i + 1] << 8 | frame_[3 * i + 2]);
     }
@@ -155,8 +194,29 @@ void ViewerWindow::SaveFrame() {
     if (!has_frame_) return;
     std::wstring failure;
     const std::wstring name = SaveFramePng(save_folder_, counter_ - 1, frame_.data(), failure);
-    const std::wstring title = std::wstring(Title) + (name.empty() ? L": " + failure : L": saved " + name);
+    Tell(name.empty() ? failure : L"saved " + name);
+}
+
+void ViewerWindow::Tell(const std::wstring& what) {
+    const std::wstring title = std::wstring(Title) + L": " + what;
     SetWindowTextW(window_, title.c_str());
+}
+
+void ViewerWindow::ToggleRecording() {
+    std::wstring failure;
+    if (!recording_.Running()) {
+        Tell(recording_.Start(save_folder_, counter_, fps_, failure) ? L"recording" : failure);
+        return;
+    }
+    const std::wstring name = recording_.Finish(failure);
+    Tell(name.empty() ? failure : L"recorded " + name);
+}
+
+// The table's keys for drive.exe, in a message box over the window; the
+// frames wait while it is up.
+void ViewerWindow::ShowKeys() {
+    const std::wstring keys = Wide(players::KeysHelp(players::Viewer));
+    MessageBoxW(window_, keys.c_str(), L"drive: keys", MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace viewer

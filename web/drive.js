@@ -65,7 +65,6 @@ if (missing > 0) memory.grow(Math.ceil(missing / WasmPageBytes));
 // counts when a layout change (AltGr, Option) gives it another character.
 const heldKeys = new Map();
 const heldPointers = new Map();
-const keySides = { ArrowLeft: -1, a: -1, A: -1, ArrowRight: 1, d: 1, D: 1 };
 
 // Some on-screen keyboards give no code: then the key itself.
 function keyPlace(event) {
@@ -249,18 +248,29 @@ try {
   resizeObserver.observe(canvas);  // browsers without that box
 }
 
+// The page's keys: the players' table (players/keys.h) as it is for the page,
+// which a test holds equal to it. Names as the table has them.
+const Keys = [
+  ['Left', 'SteerLeft'], ['A', 'SteerLeft'], ['Right', 'SteerRight'], ['D', 'SteerRight'],
+  ['Space', 'Pause'], ['P', 'Pause'], ['R', 'Record'], ['S', 'SaveFrame'], ['F', 'FullScreen'],
+];
+
+// The table's name for a key event's key: 'Left', 'Space', 'A'.
+function keyName(key) {
+  if (key === ' ') return 'Space';
+  if (key.startsWith('Arrow')) return key.slice('Arrow'.length);
+  return key.length === 1 ? key.toUpperCase() : key;
+}
+
 window.addEventListener('keydown', (event) => {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
-  if (event.key in keySides) {
-    heldKeys.set(keyPlace(event), keySides[event.key]);
-  } else if (event.key === ' ') {
-    if (!event.repeat) setPaused(!paused);
-  } else if (event.key === 's' || event.key === 'S') {
-    if (!event.repeat) saveFrame();
-  } else if (event.key === 'f' || event.key === 'F') {
-    if (!event.repeat) toggleFullScreen();
-  } else if (event.key === 'r' || event.key === 'R') {
-    if (!event.repeat) toggleRecording();
+  const action = Keys.find(([name]) => name === keyName(event.key))?.[1];
+  if (action === 'SteerLeft' || action === 'SteerRight') {
+    heldKeys.set(keyPlace(event), action === 'SteerLeft' ? -1 : 1);
+  } else if (action) {
+    const toggles = { Pause: () => setPaused(!paused), SaveFrame: saveFrame, FullScreen: toggleFullScreen,
+      Record: toggleRecording };
+    if (!event.repeat) toggles[action]();
   } else {
     return;
   }
@@ -348,6 +358,7 @@ const FramesPerSecond = 30;
 const LongestRecording = 60 * FramesPerSecond;  // a minute; longer ones stop there
 const recordButton = document.getElementById('record');
 let recording = null;  // the frames so far, while recording
+let recordingFrom = 0;  // the frame counter of its first frame
 
 function recordFrame(rgb) {
   recording.push(rgb.slice());
@@ -357,6 +368,7 @@ function recordFrame(rgb) {
 function toggleRecording() {
   if (!recording) {
     recording = [];
+    recordingFrom = nextFrame;
     recordButton.textContent = 'Stop';
     recordButton.setAttribute('aria-pressed', 'true');
     return;
@@ -373,7 +385,8 @@ function toggleRecording() {
     help.textContent = `The recording cannot be saved: ${error.message}`;
     return;
   }
-  saveFile(new Blob([gif], { type: 'image/gif' }), `scene-drive-${frames.length}-frames.gif`);
+  // Named as the players name recordings; the browser settles clashes.
+  saveFile(new Blob([gif], { type: 'image/gif' }), `drive-recording-${recordingFrom}.gif`);
 }
 
 for (const [id, action] of [['fullscreen', toggleFullScreen], ['record', toggleRecording]]) {

@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -58,10 +60,15 @@ int TableSizeFor(std::size_t colors) {
 
 GifRecording::GifRecording(const std::string& path, int scale, int fps) : path_(path), scale_(scale), fps_(fps) {}
 
+GifRecording::GifRecording(std::FILE* stream, int fps) : stream_(stream), scale_(1), fps_(fps) {}
+
 void GifRecording::Open() {
-    file_.emplace(path_);
+    if (stream_ == nullptr) {
+        file_.emplace(path_);
+        stream_ = file_->Stream();
+    }
     int error = 0;
-    gif_ = EGifOpen(file_->Stream(), WriteToStream, &error);
+    gif_ = EGifOpen(stream_, WriteToStream, &error);
     if (gif_ == nullptr) throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
     EGifSetGifVersion(gif_, true);
     Check(EGifPutScreenDesc(gif_, FrameWidth * scale_, FrameHeight * scale_, 8, 0, nullptr), "screen");
@@ -78,10 +85,14 @@ GifRecording::~GifRecording() {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
+std::string GifRecording::WriteError() const {
+    return file_ ? file_->WriteError() : std::string("cannot write the recording: ") + std::strerror(errno);
+}
+
 void GifRecording::Check(int gif_status, const char* doing) {
     if (gif_status == GIF_OK) return;
     // giflib says only "failed to write"; the stream knows why.
-    if (std::ferror(file_->Stream()) != 0) throw Failure(file_->WriteError());
+    if (std::ferror(stream_) != 0) throw Failure(WriteError());
     throw Failure(std::string("cannot write a GIF (") + doing + "): " + GifErrorString(gif_->Error));
 }
 
@@ -131,10 +142,14 @@ void GifRecording::Finish() {
     const int status = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
     if (status != GIF_OK) {
-        if (std::ferror(file_->Stream()) != 0) throw Failure(file_->WriteError());
+        if (std::ferror(stream_) != 0) throw Failure(WriteError());
         throw Failure(std::string("cannot write a GIF: ") + GifErrorString(error));
     }
-    file_->Commit();
+    if (file_) {
+        file_->Commit();
+    } else if (std::fflush(stream_) != 0) {
+        throw Failure(WriteError());
+    }
 }
 
 }  // namespace drive

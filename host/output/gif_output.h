@@ -3,6 +3,7 @@
 // more than 256 colours cannot be stored that way and is refused.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ class GifRecording {
     // that frame is drawn and known to fit a GIF, so a module that cannot
     // draw one leaves the target as it was.
     GifRecording(const std::string& path, int scale, int fps);
+    // Frames at scale 1 to a stream the caller opened and closes (a player's
+    // recording); Finish completes the GIF and flushes it.
+    GifRecording(std::FILE* stream, int fps);
     ~GifRecording();
     GifRecording(const GifRecording&) = delete;
     GifRecording& operator=(const GifRecording&) = delete;
@@ -33,9 +37,11 @@ class GifRecording {
    private:
     void Open();  // the target, and the GIF's header
     void Check(int gif_status, const char* doing);
+    std::string WriteError() const;
 
     std::string path_;
     std::optional<OutputFile> file_;
+    std::FILE* stream_ = nullptr;  // file_'s, or the caller's
     GifFileType* gif_ = nullptr;
     int scale_;
     int fps_;

@@ -11,23 +11,28 @@
 namespace drive {
 namespace {
 
-// What the signal handler removes: a copy it can read without allocating.
-char signal_removal_path[4096];
-volatile std::sig_atomic_t signal_removal_armed = 0;
+// What the signal handler removes: copies it can read without allocating. A
+// player may save a frame while it records, so two files may be unfinished.
+constexpr int Slots = 2;
+char signal_removal_path[Slots][4096];
+volatile std::sig_atomic_t signal_removal_armed[Slots] = {};
 
 void RemoveOnSignal() {
-    if (signal_removal_armed != 0) unlink(signal_removal_path);
+    for (int slot = 0; slot < Slots; ++slot) {
+        if (signal_removal_armed[slot] != 0) unlink(signal_removal_path[slot]);
+    }
 }
 
 }  // namespace
 
 UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), removal_on_signal_(RemoveOnSignal) {
-    if (signal_removal_armed != 0) throw std::logic_error("one unfinished file at a time");
-    if (path_.size() >= sizeof signal_removal_path) {
+    while (slot_ < Slots && signal_removal_armed[slot_] != 0) ++slot_;
+    if (slot_ == Slots) throw std::logic_error("at most two unfinished files at a time");
+    if (path_.size() >= sizeof signal_removal_path[slot_]) {
         error_ = ENAMETOOLONG;
         return;
     }
-    std::memcpy(signal_removal_path, path_.c_str(), path_.size() + 1);
+    std::memcpy(signal_removal_path[slot_], path_.c_str(), path_.size() + 1);
     // Created and armed with signals held back: no moment has a file nobody
     // would remove, and a name someone else took (EEXIST) is never removed.
     sigset_t all, before;
@@ -35,7 +40,7 @@ UnfinishedFile::UnfinishedFile(std::string path) : path_(std::move(path)), remov
     sigprocmask(SIG_BLOCK, &all, &before);
     descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     error_ = descriptor_ < 0 ? errno : 0;
-    if (descriptor_ >= 0) signal_removal_armed = 1;
+    if (descriptor_ >= 0) signal_removal_armed[slot_] = 1;
     armed_ = descriptor_ >= 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -45,7 +50,7 @@ UnfinishedFile::~UnfinishedFile() {
     // Created by this object and not kept. One that failed to create its
     // file (the name was taken) removes nothing, whatever others armed.
     if (armed_) {
-        signal_removal_armed = 0;
+        signal_removal_armed[slot_] = 0;
         unlink(path_.c_str());
     }
 }
@@ -58,7 +63,7 @@ int UnfinishedFile::TakeDescriptor() {
 
 void UnfinishedFile::Keep() {
     if (!armed_) return;
-    signal_removal_armed = 0;
+    signal_removal_armed[slot_] = 0;
     armed_ = false;
 }
 

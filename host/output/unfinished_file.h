@@ -1,6 +1,7 @@
 // A file this program is creating. Until it is kept, it is removed again when
 // the object goes, and also when a signal ends the program, so an interrupted
-// run leaves nothing behind (SIGKILL aside). One exists at a time.
+// run leaves nothing behind (SIGKILL aside). Two exist at a time at most (a
+// recording and a saved frame).
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ private:
     std::string path_;
     int descriptor_ = -1;
     int error_ = 0;
+    int slot_ = 0;        // which of the signal handler's paths is this file's
     bool armed_ = false;  // this object created the file and has not kept it
     CleanupOnFatalSignal removal_on_signal_;
 };

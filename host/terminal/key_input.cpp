@@ -1,16 +1,41 @@
 #include "host/terminal/key_input.h"
 
+#include "players/keys.h"
+
 namespace drive {
 namespace {
 
 constexpr char Esc = '\x1b';
-constexpr char CtrlC = '\x03';
-constexpr char CtrlZ = '\x1a';
 constexpr std::size_t LongestSequence = 32;  // longer means garbage, not a key
 
 bool IsParameter(char c) { return c >= 0x30 && c <= 0x3f; }     // digits ; < = > ?
 bool IsIntermediate(char c) { return c >= 0x20 && c <= 0x2f; }  // space ! " # ... /
 bool IsFinal(char c) { return c >= 0x40 && c <= 0x7e; }
+
+// Does what the table says the key `name` does in drive play.
+void Press(std::string_view name, KeyPresses& keys) {
+    for (const players::Key& key : players::Keys) {
+        if (key.name != name || (key.players & players::Terminal) == 0) continue;
+        switch (key.action) {
+            case players::Action::SteerLeft: --keys.steer; break;
+            case players::Action::SteerRight: ++keys.steer; break;
+            case players::Action::Pause: ++keys.pauses; break;
+            case players::Action::Record: ++keys.records; break;
+            case players::Action::Suspend: keys.suspend = true; break;
+            case players::Action::Quit: keys.quit = true; break;
+            default: break;  // the window players' keys
+        }
+    }
+}
+
+// The table's name for one byte of input ("" for none).
+std::string ByteName(char c) {
+    if (c == ' ') return "Space";
+    if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
+    if (c >= 'A' && c <= 'Z') return std::string(1, c);
+    if (c >= 1 && c <= 26) return std::string("Ctrl-") + static_cast<char>(c - 1 + 'A');
+    return "";
+}
 
 enum class Scan { Key, Incomplete };
 
@@ -71,10 +96,7 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
     while (at < input.size()) {
         const char c = input[at];
         if (c != Esc) {
-            if (c == 'q' || c == 'Q' || c == CtrlC) keys.quit = true;
-            if (c == 'a' || c == 'A') --keys.steer;
-            if (c == 'd' || c == 'D') ++keys.steer;
-            if (c == CtrlZ) keys.suspend = true;
+            Press(ByteName(c), keys);
             ++at;
             continue;
         }
@@ -86,7 +108,7 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
             }
             // rxvt sends Alt and a key as Esc before the key's sequence: the
             // key. Otherwise the first Esc stands alone.
-            if (rest[2] != '[' && rest[2] != 'O') keys.quit = true;
+            if (rest[2] != '[' && rest[2] != 'O') Press("Escape", keys);
             ++at;
             continue;
         }
@@ -96,7 +118,7 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
             if (rest.size() < LongestSequence) held_ = rest;
             break;
         }
-        keys.steer += steer;
+        if (steer != 0) Press(steer < 0 ? "Left" : "Right", keys);
         at += length;
     }
     return keys;
@@ -104,17 +126,25 @@ KeyPresses KeyReader::Feed(std::string_view bytes) {
 
 KeyPresses KeyReader::Flush() {
     KeyPresses keys;
-    // Escs with nothing after them quit; a sequence cut short is dropped.
-    keys.quit = !held_.empty() && held_.find_first_not_of(Esc) == std::string::npos;
+    // Escs with nothing after them are Esc; a sequence cut short is dropped.
+    if (!held_.empty() && held_.find_first_not_of(Esc) == std::string::npos) Press("Escape", keys);
     held_.clear();
     return keys;
+}
+
+KeyPresses& KeyPresses::operator+=(const KeyPresses& more) {
+    steer += more.steer;
+    quit = quit || more.quit;
+    suspend = suspend || more.suspend;
+    pauses += more.pauses;
+    records += more.records;
+    return *this;
 }
 
 KeyPresses ParseKeys(std::string_view bytes) {
     KeyReader reader;
     KeyPresses keys = reader.Feed(bytes);
-    const KeyPresses rest = reader.Flush();
-    keys.quit = keys.quit || rest.quit;
+    keys += reader.Flush();
     return keys;
 }
 

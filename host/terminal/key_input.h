@@ -13,10 +13,16 @@ struct KeyPresses {
     int steer = 0;         // net steering: left -1, right +1 each
     bool quit = false;     // q, a lone Esc or Ctrl-C
     bool suspend = false;  // Ctrl-Z (raw mode delivers it as a byte)
+    int pauses = 0;        // Space or P presses: each pauses or goes on
+    int records = 0;       // R presses: each starts or stops a recording
+
+    KeyPresses& operator+=(const KeyPresses& more);
 };
 
-// Left/right arrows (CSI or SS3 form, also with Shift, Ctrl or Alt) and a/d
-// steer; everything else is ignored.
+// The keys of drive play in the players' table (players/keys.h): the left
+// and right arrows (CSI or SS3 form, also with Shift, Ctrl or Alt), letters
+// in either case, Space and Ctrl keys as the bytes raw mode gives them;
+// everything else is ignored.
 class KeyReader {
 public:
     // The keys complete in what was held back plus `bytes`. A sequence cut

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/commands.h"
 #include "host/failure.h"
+#include "host/output/player_recording.h"
 #include "players/frame_pacer.h"
 #include "host/terminal/key_input.h"
 #include "host/terminal/scale_down.h"
@@ -40,11 +43,7 @@ int Milliseconds(Clock::duration duration) {
 // early when one of them quits.
 KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
     KeyPresses total;
-    const auto add = [&total](const KeyPresses& keys) {
-        total.steer += keys.steer;
-        total.quit = total.quit || keys.quit;
-        total.suspend = total.suspend || keys.suspend;
-    };
+    const auto add = [&total](const KeyPresses& keys) { total += keys; };
     // Once at least, also when the frame is already late: a slow terminal
     // drops frames, never keys.
     for (bool first = true; !total.quit; first = false) {
@@ -65,16 +64,41 @@ KeyPresses KeysUntil(KeyReader& reader, Clock::time_point deadline) {
     return total;
 }
 
+// Lines for after play, when the terminal shows text again: the recordings
+// made and what went wrong with them.
+class Told {
+public:
+    void Add(std::string line) { lines_.push_back(std::move(line)); }
+    ~Told() {
+        for (const std::string& line : lines_) {
+            std::FILE* to = line.starts_with("drive: ") ? stderr : stdout;
+            if (line != "recording") std::fprintf(to, "%s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
 }  // namespace
 
 void RunPlay(const std::string& module_path, const PlayCommand& command) {
     const SceneModule module(module_path);
+    Told told;  // said once the session has put the terminal back
+    std::unique_ptr<PlayerRecording> recording;
+    const auto toggle_recording = [&](std::uint32_t next_frame) {
+        std::string line;
+        ToggleRecording(recording, next_frame, command.fps, line);
+        told.Add(line);
+    };
     TerminalSession session;
     KeyReader reader;
     FramePacer pacer(command.fps);
     Frame frame{};
     std::uint32_t counter = 0;
     int steer = 0;
+    bool paused = false;  // the frame counter holds and the frame stays up
     TerminalScreen screen(ColorDepthFor(std::getenv("COLORTERM"), std::getenv("TERM")));
     std::vector<Image> references;
     for (const std::uint32_t reference : PaletteFrames) {  // steer 0: the car stays where it starts
@@ -94,11 +118,26 @@ void RunPlay(const std::string& module_path, const PlayCommand& command) {
         int width = 0;
         int height = 0;
         FitTerminal(columns, lines, width, height);
-        module.Draw(frame, counter++, steer);
+        if (!paused || counter == 0) {
+            module.Draw(frame, counter++, steer);
+            if (recording != nullptr) {
+                try {
+                    if (recording->Add(frame)) toggle_recording(counter);  // a minute: as long as one gets
+                } catch (const Failure& failure) {
+                    recording.reset();
+                    told.Add(std::string("drive: ") + failure.what());
+                }
+            }
+        }
         session.WriteFrame(screen.Draw(ScaleDown(frame, width, height), columns, lines));
         pacer.Next();
         const KeyPresses keys = KeysUntil(reader, pacer.Due());
-        if (keys.quit) return;
+        if (keys.records % 2 != 0) toggle_recording(counter);
+        if (keys.quit) {
+            if (recording != nullptr) toggle_recording(counter);  // kept, as a stop would keep it
+            return;
+        }
+        if (keys.pauses % 2 != 0) paused = !paused;
         if (keys.suspend) TerminalSession::Suspend();
         steer = keys.steer > 0 ? 1 : keys.steer < 0 ? -1 : 0;
     }

@@ -16,6 +16,7 @@
 #include "players/frame_pacer.h"
 #include "host/output/output_file.h"
 #include "host/output/png_output.h"
+#include "players/keys.h"
 #include "players/saved_frame_name.h"
 #include "players/stick.h"
 
@@ -90,7 +91,7 @@ void WindowPlayer::Destroy::operator()(SDL_Renderer* renderer) const { SDL_Destr
 void WindowPlayer::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 void WindowPlayer::Destroy::operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
 
-WindowPlayer::WindowPlayer(const SceneModule& module, int scale)
+WindowPlayer::WindowPlayer(const SceneModule& module, int scale, int fps)
     : module_(module),
       window_(SDL_CreateWindow("drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, FrameWidth * scale,
                                FrameHeight * scale, SDL_WINDOW_RESIZABLE)) {
@@ -103,9 +104,34 @@ WindowPlayer::WindowPlayer(const SceneModule& module, int scale)
     // Whole-number scaling, centred, with bars where the window's shape differs.
     SDL_RenderSetLogicalSize(renderer_.get(), FrameWidth, FrameHeight);
     SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+    fps_ = fps;
+}
+
+namespace {
+
+// What the players' table says a key does in this player.
+std::optional<players::Action> ActionOf(const SDL_Keysym& key) {
+    for (const players::Key& entry : players::Keys) {
+        if ((entry.players & players::Window) == 0) continue;
+        if (SDL_GetKeyFromName(std::string(entry.name).c_str()) == key.sym) return entry.action;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool WindowPlayer::Held(int action) const {
+    const Uint8* held = SDL_GetKeyboardState(nullptr);
+    for (const players::Key& entry : players::Keys) {
+        if ((entry.players & players::Window) == 0 || static_cast<int>(entry.action) != action) continue;
+        const SDL_Scancode code = SDL_GetScancodeFromName(std::string(entry.name).c_str());
+        if (code != SDL_SCANCODE_UNKNOWN && held[code] != 0) return true;
+    }
+    return false;
 }
 
 bool WindowPlayer::Step() {
+    using players::Action;
     int steer = 0;
     bool save_first = false;
     SDL_Event event;
@@ -115,12 +141,18 @@ bool WindowPlayer::Step() {
         if (event.type == SDL_CONTROLLERDEVICEADDED) Plugged(event.cdevice.which);
         if (event.type == SDL_CONTROLLERDEVICEREMOVED) Unplugged(event.cdevice.which);
         if (event.type != SDL_KEYDOWN) continue;
-        switch (event.key.keysym.sym) {
-            case SDLK_ESCAPE: return false;
-            case SDLK_LEFT: case SDLK_a: --steer; break;
-            case SDLK_RIGHT: case SDLK_d: ++steer; break;
-            case SDLK_F11: ToggleFullScreen(); break;
-            case SDLK_F12:
+        const std::optional<Action> action = ActionOf(event.key.keysym);
+        if (!action) continue;
+        if (*action == Action::SteerLeft) --steer;
+        if (*action == Action::SteerRight) ++steer;
+        if (*action == Action::Quit) return false;
+        if (event.key.repeat != 0) continue;  // a held key toggles once
+        switch (*action) {
+            case Action::Pause: paused_ = !paused_; break;
+            case Action::Record: ToggleRecording(); break;
+            case Action::ShowKeys: ShowKeys(); break;
+            case Action::FullScreen: ToggleFullScreen(); break;
+            case Action::SaveFrame:
                 // Before the first frame nothing is shown yet: that frame is the one to save.
                 if (counter_ == 0) {
                     save_first = true;
@@ -131,16 +163,53 @@ bool WindowPlayer::Step() {
             default: break;
         }
     }
+    if (paused_ && counter_ != 0) {  // the counter holds; the last frame stays up
+        SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), 3 * FrameWidth);
+        Render();
+        SDL_RenderPresent(renderer_.get());
+        return true;
+    }
     // A held key keeps steering between its repeats.
-    const Uint8* held = SDL_GetKeyboardState(nullptr);
-    if (steer == 0) steer = (held[SDL_SCANCODE_RIGHT] || held[SDL_SCANCODE_D]) - (held[SDL_SCANCODE_LEFT] || held[SDL_SCANCODE_A]);
+    if (steer == 0) steer = Held(static_cast<int>(Action::SteerRight)) - Held(static_cast<int>(Action::SteerLeft));
     if (steer == 0) steer = ControllerSteer();
     module_.Draw(frame_, counter_++, steer > 0 ? 1 : steer < 0 ? -1 : 0);
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), 3 * FrameWidth);
     Render();
     SDL_RenderPresent(renderer_.get());
     if (save_first) SaveAndTell();
+    if (recording_ != nullptr) {
+        try {
+            if (recording_->Add(frame_)) StopRecording();  // a minute: as long as a recording gets
+        } catch (const Failure& failure) {
+            recording_.reset();
+            std::fprintf(stderr, "drive: %s\n", failure.what());
+        }
+    }
     return true;
+}
+
+void WindowPlayer::ToggleRecording() {
+    std::string told;
+    drive::ToggleRecording(recording_, counter_, fps_, told);
+    std::FILE* to = told.starts_with("drive: ") ? stderr : stdout;
+    std::fprintf(to, "%s\n", told.c_str());
+    std::fflush(to);
+}
+
+void WindowPlayer::StopRecording() {
+    if (recording_ != nullptr) ToggleRecording();
+}
+
+// In a box over the window, as a desktop shows one; where there is no
+// desktop to show it (SDL's stand-in drivers), on standard output.
+void WindowPlayer::ShowKeys() const {
+    const std::string keys = players::KeysHelp(players::Window);
+    if (!IsStandIn(SDL_GetCurrentVideoDriver()) &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "drive: keys", keys.c_str(), window_.get()) == 0) {
+        return;
+    }
+    std::printf("%s", keys.c_str());
+    std::fflush(stdout);
 }
 
 void WindowPlayer::SaveAndTell() const {
@@ -251,12 +320,13 @@ std::string WindowPlayer::SaveFrame() const {
 
 void RunWindow(const std::string& module_path, const WindowCommand& command) {
     const SceneModule module(module_path);
-    WindowPlayer player(module, command.scale);
+    WindowPlayer player(module, command.scale, command.fps);
     players::FramePacer pacer(command.fps);
     while (player.Step()) {
         pacer.Next();
         std::this_thread::sleep_until(pacer.Due());
     }
+    player.StopRecording();
 }
 
 }  // namespace drive

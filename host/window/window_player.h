@@ -1,6 +1,7 @@
 // drive window: the scene in a desktop window (SDL2), scaled by whole pixels
 // and letterboxed, steered with the arrow keys or a game controller (d-pad or
-// left stick), in a window or full screen (F11).
+// left stick), in a window or full screen (F11). Its keys are the players'
+// table's (players/keys.h): it also pauses, records GIFs and shows the keys.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/image.h"
+#include "host/output/player_recording.h"
 #include "host/scene_module.h"
 
 struct SDL_Window;
@@ -23,12 +25,22 @@ public:
     // Opens a window `scale` times the frame's size. Throws Failure when there
     // is no display: SDL's stand-in drivers (offscreen, dummy) count only
     // when chosen with SDL_VIDEODRIVER.
-    WindowPlayer(const SceneModule& module, int scale);
+    // Recordings are timed at `fps`.
+    WindowPlayer(const SceneModule& module, int scale, int fps = 30);
 
     // Takes the events since the last frame (controllers plugged in or out
-    // among them), draws the next frame and shows it. False once the window
-    // is closed or Esc is pressed.
+    // among them), draws the next frame and shows it; while paused, shows the
+    // last one again and the frame counter holds. False once the window is
+    // closed or Esc is pressed.
     bool Step();
+
+    // Ends a recording that is running, putting it in place.
+    void StopRecording();
+
+    bool Paused() const { return paused_; }
+    bool Recording() const { return recording_ != nullptr; }
+    // The frame counter the next frame is drawn with.
+    std::uint32_t NextFrame() const { return counter_; }
 
     // Whether the window fills the screen (F11 switches).
     bool FullScreen() const;
@@ -58,6 +70,9 @@ private:
 
     void Render();
     void SaveAndTell() const;  // SaveFrame, and a line saying how it went
+    void ToggleRecording();
+    void ShowKeys() const;
+    bool Held(int action) const;  // a key of that players::Action is held
     void ToggleFullScreen();
     void Plugged(int device_index);
     void Unplugged(std::int32_t instance_id);
@@ -73,6 +88,9 @@ private:
     struct { int x, y, w, h; } before_full_screen_{};  // where the window was, to go back to
     Frame frame_{};
     std::uint32_t counter_ = 0;
+    int fps_;
+    bool paused_ = false;
+    std::unique_ptr<PlayerRecording> recording_;  // while recording
 };
 
 }  // namespace drive

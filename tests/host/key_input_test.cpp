@@ -61,6 +61,30 @@ TEST(KeyInput, ParsesSteeringAndQuitting) {
     }
 }
 
+// Space and P pause, R records, from the players' table; each press counts,
+// so two in one frame undo each other. Sequences ending in those letters are
+// other keys.
+TEST(KeyInput, SpaceAndPPauseAndRRecords) {
+    struct Case {
+        std::string bytes;
+        int pauses;
+        int records;
+    };
+    const Case cases[] = {
+        {" ", 1, 0},        {"p", 1, 0},         {"P", 1, 0},      {"r", 0, 1},     {"R", 0, 1},
+        {"p r", 2, 1},      {"\x1b[P", 0, 0},    // F1 in xterm: Esc [ P
+        {"\x1bOP", 0, 0},   {"\x1bOR", 0, 0},    // F1 and F3, SS3 form
+        {"\x1bp", 0, 0},    {"\x1br", 0, 0},     // Alt-p, Alt-r
+        {"\x10\x12", 0, 0},  // Ctrl-P, Ctrl-R
+    };
+    for (const Case& c : cases) {
+        const drive::KeyPresses keys = drive::ParseKeys(c.bytes);
+        EXPECT_EQ(keys.pauses, c.pauses) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(keys.records, c.records) << testing::PrintToString(c.bytes);
+        EXPECT_FALSE(keys.quit) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(KeyInput, ASequenceSplitAcrossReadsIsReadWhole) {
     drive::KeyReader reader;
     drive::KeyPresses keys = reader.Feed("\x1b[1;5");

@@ -20,9 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include <filesystem>
+
 #include "host/terminal/scale_down.h"
 #include "host/terminal/terminal_picture.h"
 #include "scene/sky_band.h"
+#include "tests/host/decoded_gif.h"
 #include "tests/host/terminal_emulator.h"
 #include "tests/loaded_scene.h"
 
@@ -53,6 +56,7 @@ std::size_t LastPictureEnd(const std::string& output) {
 struct Environment {
     const char* term = "xterm-256color";
     const char* colorterm = "truecolor";
+    const char* folder = nullptr;  // the working folder, when not the test's
 };
 
 class PlayInTerminal {
@@ -85,6 +89,7 @@ public:
             } else {
                 unsetenv("COLORTERM");
             }
+            if (environment.folder != nullptr && chdir(environment.folder) != 0) _exit(126);
             setpgid(0, 0);
             std::signal(SIGTTOU, SIG_IGN);
             tcsetpgrp(STDIN_FILENO, getpid());
@@ -480,6 +485,57 @@ TEST(TerminalPlay, AStopGivesTheTerminalBackUntilThePlayerContinues) {
     play.Type("q");
     EXPECT_EQ(play.Wait(), 0);
     EXPECT_EQ(play.Modes().c_lflag & LineModes, before.c_lflag & LineModes);
+}
+
+// R records exactly the frames DrawFrame drew, one after another: a pause
+// (Space or P) holds the picture and the frame counter, and adds nothing.
+TEST(TerminalPlay, RRecordsTheFramesDrawnAndLeavesOutAPause) {
+    char pattern[] = "/tmp/terminal-record-test-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    Environment environment;
+    environment.folder = folder.c_str();
+    {
+        PlayInTerminal play(160, 48, environment);
+        ASSERT_TRUE(play.WaitForPicture());
+        play.Type("r");
+        play.Read(300ms);
+        for (const char* pause : {"p", " "}) {
+            SCOPED_TRACE(testing::PrintToString(pause));
+            play.Type(pause);
+            play.Read(200ms);
+            const Picture paused = LastPicture(play.Output());
+            play.Read(500ms);
+            EXPECT_TRUE(LastPicture(play.Output()) == paused) << "held while paused";
+            play.Type(pause);
+            for (int tries = 0; tries < 250 && LastPicture(play.Output()) == paused; ++tries) play.Read(20ms);
+            EXPECT_TRUE(LastPicture(play.Output()) != paused) << "playing on";
+            play.Read(200ms);
+        }
+        play.Type("r");
+        play.Read(100ms);
+        play.Type("q");
+        EXPECT_EQ(play.Wait(), 0);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+        ASSERT_EQ(files.size(), 1u) << "one recording, no hidden file left";
+        std::uint32_t first = 0;
+        ASSERT_EQ(std::sscanf(files[0].c_str(), "drive-recording-%u.gif", &first), 1) << files[0];
+        EXPECT_NE(play.Output().find("recorded " + files[0] + "\r\n"), std::string::npos) << "named once play ends";
+
+        const DecodedGif gif = DecodeWithPillow(folder / files[0]);
+        ASSERT_GT(gif.frames.size(), 3u) << "frames drawn while recording";
+        EXPECT_EQ(gif.width, FrameWidth);
+        LoadedScene scene;  // steered straight on all along, as the player was
+        Picture expected{};
+        for (std::uint32_t frame = 0; frame < first + gif.frames.size(); ++frame) {
+            scene.Draw(expected.data(), frame, 0);
+            if (frame >= first) {
+                EXPECT_TRUE(gif.frames[frame - first] == expected) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(gif.delays_cs, TrueDelaysAt30(gif.frames.size()));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // drive window, run in this process on SDL's offscreen video driver: the
 // window's pixels show the frame at the chosen scale, arrow keys and game
 // controllers steer, F11 goes full screen and back, F12 saves frames without
-// ever overwriting one, and signals still end it.
+// ever overwriting one, R records what is drawn, Space and P pause, H and F1
+// show the keys, and signals still end it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <memory>
 
 #include "host/window/window_player.h"
+#include "players/keys.h"
+#include "tests/host/decoded_gif.h"
 #include "tests/host/drive_fixture.h"
 #include "tests/loaded_scene.h"
 
@@ -113,6 +116,118 @@ TEST_F(WindowPlayerTest, AFailedSaveIsOneLineAndPlayGoesOn) {
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(error.rfind("drive: cannot write 'drive-frame-0.png': No such file or directory", 0), 0u) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+// The files in the working folder, hidden ones too.
+std::vector<std::string> FilesHere() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each Step is a tick of the clock: the test, not the wall clock, says when
+// frames are due, and while paused they hold.
+TEST_F(WindowPlayerTest, RRecordsTheFramesDrawnWithTheirTimingLeavingOutPausedTime) {
+    { std::ofstream("drive-recording-1.gif") << "earlier"; }
+    ASSERT_TRUE(player_->Step());  // frame 0, before the recording
+    testing::internal::CaptureStdout();
+    PressKey(SDLK_r);
+    std::vector<Picture> drawn;
+    const auto step = [&] {
+        ASSERT_TRUE(player_->Step());
+        drawn.push_back(Shown());
+    };
+    step();
+    ASSERT_EQ(FilesHere().size(), 2u) << "the recording's hidden file beside the earlier one";
+    const std::string hidden = FilesHere().front();
+    EXPECT_EQ(hidden.rfind(".drive-recording-", 0), 0u) << hidden;
+    const auto size_at_first = std::filesystem::file_size(hidden);
+    for (const SDL_Keycode key : {SDLK_LEFT, SDLK_LEFT, SDLK_0, SDLK_d}) {
+        PressKey(key);
+        step();
+    }
+    EXPECT_GT(std::filesystem::file_size(hidden), size_at_first) << "written as it goes";
+    for (const SDL_Keycode pause : {SDLK_SPACE, SDLK_p}) {
+        SCOPED_TRACE(SDL_GetKeyName(pause));
+        PressKey(pause);
+        const std::uint32_t held = player_->NextFrame();
+        for (int tick = 0; tick < 5; ++tick) {
+            if (tick == 2) PressKey(SDLK_LEFT);  // steering while paused draws nothing either
+            ASSERT_TRUE(player_->Step());
+            EXPECT_TRUE(player_->Paused());
+            EXPECT_EQ(player_->NextFrame(), held);
+            EXPECT_TRUE(Shown() == drawn.back()) << "the last frame stays up";
+        }
+        PressKey(pause);
+        step();
+        EXPECT_EQ(player_->NextFrame(), held + 1) << "on from the next frame";
+        step();
+    }
+    PressKey(SDLK_r);
+    ASSERT_TRUE(player_->Step());  // stopped before this frame is drawn
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "recording\nrecorded drive-recording-1-2.gif\n");
+    EXPECT_EQ(ReadFile("drive-recording-1.gif"), "earlier");
+    EXPECT_EQ(FilesHere(), (std::vector<std::string>{"drive-recording-1-2.gif", "drive-recording-1.gif"}))
+        << "no hidden file left";
+
+    const DecodedGif gif = DecodeWithPillow("drive-recording-1-2.gif");
+    EXPECT_EQ(gif.width, FrameWidth) << "one GIF pixel per scene pixel, not the window's";
+    EXPECT_EQ(gif.height, FrameHeight);
+    ASSERT_EQ(gif.frames.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(gif.frames[i] == drawn[i]) << "frame " << i;
+    EXPECT_EQ(gif.delays_cs, TrueDelaysAt30(drawn.size()));
+}
+
+TEST(WindowPlayer, ARecordingStopsByItselfAfterAMinute) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    char pattern[] = "/tmp/window-minute-test-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        const drive::SceneModule module(SCENE_LIBRARY_PATH);
+        drive::WindowPlayer player(module, 1, 2);  // 2 frames a second: a minute is 120 frames
+        testing::internal::CaptureStdout();
+        PressKey(SDLK_r);
+        for (int frame = 0; frame < 125; ++frame) ASSERT_TRUE(player.Step());
+        EXPECT_FALSE(player.Recording());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "recording\nrecorded drive-recording-0.gif\n");
+        const DecodedGif gif = DecodeWithPillow("drive-recording-0.gif");
+        EXPECT_EQ(gif.frames.size(), 120u);
+        EXPECT_EQ(gif.delays_cs, std::vector<int>(120, 50)) << "timed at the player's rate";
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(WindowPlayerTest, EndingWhileRecordingKeepsTheRecording) {
+    ASSERT_TRUE(player_->Step());
+    testing::internal::CaptureStdout();
+    PressKey(SDLK_r);
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(player_->Step());
+    PressKey(SDLK_ESCAPE);
+    EXPECT_FALSE(player_->Step());
+    player_->StopRecording();  // as drive window does once the window is gone
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "recording\nrecorded drive-recording-1.gif\n");
+    EXPECT_EQ(DecodeWithPillow("drive-recording-1.gif").frames.size(), 3u);
+}
+
+// With no desktop to show a box on (the offscreen driver), the keys go to
+// standard output: the players' table, as this player takes it.
+TEST_F(WindowPlayerTest, HAndF1ShowTheKeysOfTheTable) {
+    for (const SDL_Keycode key : {SDLK_h, SDLK_F1}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        testing::internal::CaptureStdout();
+        PressKey(key);
+        ASSERT_TRUE(player_->Step());
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(shown, players::KeysHelp(players::Window));
+        for (const char* line : {"Left, A: steer left\n", "Space, P: pause or go on\n", "H, F1: show the keys\n"}) {
+            EXPECT_NE(shown.find(line), std::string::npos) << line;
+        }
+        EXPECT_EQ(shown.find("Ctrl-Z"), std::string::npos) << "drive play's keys are not this player's";
+    }
 }
 
 TEST_F(WindowPlayerTest, EscapeEndsThePlayer) {

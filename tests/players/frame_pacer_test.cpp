@@ -1,6 +1,7 @@
 // The players' pacing, on a clock the test turns by hand: frames due on a
 // fixed grid without drift, a late frame made up on the grid, and a long
-// stall counted from its end without a rush of missed frames.
+// stall counted from its end without a rush of missed frames, and a pause
+// (drive.exe's) after which no frames are owed.
 #include <gtest/gtest.h>
 
 #include "players/frame_pacer.h"
@@ -38,6 +39,19 @@ TEST(FramePacer, ALongStallCountsFromItsEnd) {
     EXPECT_EQ(pacer.Due(), start + 2s) << "the next frame at once";
     pacer.Next(start + 2s + 1ms);
     EXPECT_EQ(pacer.Due(), start + 2s + 40ms) << "then steady again, not 49 missed frames";
+}
+
+// drive.exe waits for messages while paused, so no frame is shown and the
+// frame counter holds however long; going on restarts the grid: a frame at
+// once, then a whole frame later, even after a pause shorter than a stall.
+TEST(FramePacer, AfterAPauseNoFramesAreOwed) {
+    FramePacer pacer(30, start);
+    pacer.Next(start);
+    pacer.Next(start + 34ms);  // frames 0 and 1; paused from 40 ms to 200 ms
+    pacer.Restart(start + 200ms);
+    EXPECT_EQ(pacer.Due(), start + 200ms) << "the next frame at once";
+    pacer.Next(start + 201ms);
+    EXPECT_EQ(pacer.Due(), start + 200ms + 33'333'333ns) << "then a whole frame later, not the 4 missed";
 }
 
 }  // namespace

@@ -330,10 +330,11 @@ test('frames come 30 a second at any display rate, and none while hidden', async
   await page.close();
 });
 
-test('Space and the Pause button freeze the picture until pressed again', async () => {
+test('Space, P and the Pause button freeze the picture until pressed again', async () => {
   const { page, problems } = await openPage(servedUrl);
   const pauses = [
     ['Space', () => page.keyboard.press('Space')],
+    ['P', () => page.keyboard.press('p')],
     ['the Pause button', () => page.click('#pause')],
   ];
   for (const [name, toggle] of pauses) {
@@ -767,7 +768,7 @@ test('R and the Record button save what was shown as a looping GIF, exact and in
     }
     await download(toggle);
     const count = calls.length - first;
-    const file = join(downloads, `scene-drive-${count}-frames.gif`);
+    const file = join(downloads, `drive-recording-${first}.gif`);
     assert.ok(existsSync(file), `${name}: ${file} saved`);
     const gif = decodeGif(file);
     assert.deepEqual([gif.width, gif.height, gif.loop], [FrameWidth, FrameHeight, 0], `${name}: 160 x 96, looping`);
@@ -789,7 +790,7 @@ test('recordings made in quick succession all arrive', async () => {
   const { page, problems } = await openPage(servedUrl);
   const downloads = join(scratch, 'quick-recordings');
   const { download, detach } = await downloadsInto(downloads);
-  // Each a frame longer than the last, so each has its own name, made by the
+  // Each named by its first frame, so each has its own name, made by the
   // Record button in one go: faster than the browser lets a page start downloads.
   const lengths = Array.from({ length: 12 }, (_, i) => i + 1);
   const calls = [[0, 0]];
@@ -815,7 +816,7 @@ test('recordings made in quick succession all arrive', async () => {
   assert.ok(await page.$eval('#saving', (saving) => saving.hidden), 'and says no more once all are saved');
   const expected = nativeFrames(calls);
   lengths.forEach((length, n) => {
-    const file = join(downloads, `scene-drive-${length}-frames.gif`);
+    const file = join(downloads, `drive-recording-${recorded[n]}.gif`);
     assert.ok(existsSync(file), `recording ${n + 1}: ${file} saved`);
     const gif = decodeGif(file);
     assert.equal(gif.frames.length, length, `recording ${n + 1}: its frames`);

@@ -27,6 +27,10 @@ public:
     explicit LibraryFrames(const std::string& scene_exe);
     bool Loaded() const { return !frames_.empty(); }
     std::optional<FrameOrigin> Find(const Frame& frame) const;
+    // The frame with the car `car_steps` from its start and road phase `phase`.
+    const Frame& At(int car_steps, std::uint32_t phase) const {
+        return frames_[static_cast<std::size_t>((car_steps + MaxSteps) * 16) + (phase & 15)];
+    }
 
 private:
     static constexpr int MaxSteps = 30;  // 80 +- 60 columns stays inside the clamp at 19..141

@@ -2,8 +2,9 @@
 // picture in its window is read back from the screen and must be exactly a
 // frame of scene.exe, enlarged by whole pixels with black bars, also full
 // screen (F11); keys and a game pad steer; F12 saves beside it, named by the
-// frame number, without overwriting; Esc or closing ends it with 0; a
-// missing or wrong scene.exe is one message and status 1.
+// frame number, without overwriting; R records a GIF beside it, Space or P
+// pause, H or F1 show the keys; Esc or closing ends it with 0; a missing or
+// wrong scene.exe is one message and status 1.
 //
 //   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL STUB_PAD_DLL
 #include <windows.h>
@@ -333,6 +334,96 @@ std::pair<long long, long long> SavedNumber(const std::string& name) {
     if (dash == std::string::npos) return {whole(middle), whole(middle) < 0 ? 0 : 1};
     const long long number = whole(middle.substr(0, dash)), suffix = whole(middle.substr(dash + 1));
     return number < 0 || suffix < 2 ? std::pair{-1LL, 0LL} : std::pair{number, suffix};
+}
+
+std::string WindowsPath(std::string path);
+
+// Waits until the title starts with `prefix`; returns the rest ("" when it never does).
+std::string TitleAfter(ViewerProcess& viewer, const std::string& prefix) {
+    const DWORD start = GetTickCount();
+    while (viewer.Title().rfind(prefix, 0) != 0 && GetTickCount() - start < 10000) Sleep(20);
+    const std::string title = viewer.Title();
+    EXPECT_TRUE(title.rfind(prefix, 0) == 0) << "the title is '" + title + "', not '" + prefix + "...'";
+    return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : "";
+}
+
+// R records beside the viewer: a GIF, named by its first frame, and no
+// hidden file left. P pauses: the picture holds. The GIF is copied to
+// SCENE_RECORDING_OUT with the 16 frames of a straight drive (one per road
+// phase), which Pillow checks it against (check_viewer_recording.py).
+TEST(WindowsViewer, RRecordsAGifAndPHoldsThePicture) {
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
+    if (viewer.Window() == nullptr) return;
+    std::string seen;
+    EXPECT_TRUE(ShownOrigin(viewer, seen, 20000).has_value()) << seen;
+    viewer.PressKey('R');
+    TitleAfter(viewer, "drive: recording");
+    Sleep(400);
+    viewer.PressKey('P');
+    Sleep(200);
+    const auto paused = ShownOrigin(viewer, seen);
+    Sleep(600);
+    const auto still = ShownOrigin(viewer, seen);
+    EXPECT_TRUE(paused && still && paused->road_phase == still->road_phase) << "the picture moved on while paused";
+    viewer.PressKey('P');
+    std::optional<FrameOrigin> playing;
+    const DWORD resumed = GetTickCount();
+    do {
+        Sleep(20);
+        playing = ShownOrigin(viewer, seen);
+    } while (playing && still && playing->road_phase == still->road_phase && GetTickCount() - resumed < 10000);
+    EXPECT_TRUE(playing && still && playing->road_phase != still->road_phase) << "the picture did not go on";
+    Sleep(300);
+    viewer.PressKey('R');
+    const std::string name = TitleAfter(viewer, "drive: recorded ");
+    EXPECT_TRUE(name.rfind("drive-recording-", 0) == 0) << "recorded as " + name;
+    std::vector<std::string> files = started.folder.Files();
+    std::vector<std::string> expected = {"drive.exe", name, "scene.exe", "xgameruntime.dll"};
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    std::string listed;
+    for (const std::string& file : files) listed += " " + file;
+    EXPECT_TRUE(files == expected) << "beside the viewer, only the recording besides what was there:" + listed;
+
+    char out[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("SCENE_RECORDING_OUT", out, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || name.empty()) return;
+    const std::string folder = WindowsPath(out);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(started.folder.File(name).c_str(), (folder + "\\" + name).c_str(), FALSE)) << "cannot copy " + name;
+    std::string phases;
+    for (std::uint32_t phase = 0; phase < 16; ++phase) {
+        const harness::Frame& frame = library->At(0, phase);
+        phases.append(reinterpret_cast<const char*>(frame.data()), frame.size());
+    }
+    HANDLE file = CreateFileA((folder + "\\phases.rgb").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    EXPECT_TRUE(file != INVALID_HANDLE_VALUE && WriteFile(file, phases.data(), static_cast<DWORD>(phases.size()), &written, nullptr)) << "cannot write phases.rgb";
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+TEST(WindowsViewer, HAndF1ShowTheKeysInAMessageBox) {
+    StartedViewer started;
+    ViewerProcess& viewer = started.viewer;
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
+    if (viewer.Window() == nullptr) return;
+    for (const WPARAM key : {WPARAM{'H'}, WPARAM{VK_F1}}) {
+        viewer.PressKey(key);
+        HWND box = viewer.MessageBoxWindow(10000);
+        EXPECT_TRUE(box != nullptr) << "no message box for key " + std::to_string(key);
+        if (box == nullptr) return;
+        const std::string texts = harness::ChildTexts(box);
+        for (const char* line : {"Left, A: steer left", "Space, P: pause or go on", "R: start or stop recording a GIF",
+                                 "H, F1: show the keys"}) {
+            EXPECT_TRUE(texts.find(line) != std::string::npos) << "the keys shown lack '" + std::string(line) + "': " + texts;
+        }
+        EXPECT_TRUE(texts.find("Ctrl-Z") == std::string::npos) << "drive play's keys shown: " + texts;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        const DWORD start = GetTickCount();
+        while (IsWindow(box) && GetTickCount() - start < 5000) Sleep(20);
+    }
 }
 
 TEST(WindowsViewer, F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
