@@ -22,7 +22,10 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  python3-pil  # decodes the golden pictures; reads back GIFs as a viewer does
                  acl attr  # setfacl and setfattr: the output tests give files an ACL and attributes
                  lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
-                 xvfb xauth xdotool)  # drive window on a virtual X display, with keys pressed
+                 xvfb xauth xdotool  # drive window on a virtual X display, with keys pressed
+                 # the libretro core: its header, and the frontends that play it in the tests
+                 # (RetroArch on the virtual display; retro-gtk from Python); its metainfo's validator
+                 retroarch retroarch-dev gir1.2-retro-1 python3-gi appstream)
 
 # What cross-building for the other Debian architectures (arm64, i386, armhf,
 # s390x, riscv64, ppc64el) and running their tests under emulation needs.
