@@ -101,11 +101,16 @@ endif()
 
 # libretro.h is one header for every architecture, so a cross build takes the
 # build machine's, outside the target's root where its toolchain looks.
+# SCENE_LIBRETRO_INCLUDE_DIR names another folder, or one without it (as the
+# configure checks do to stand for a machine without the package).
 if(SCENE_BUILD_LIBRETRO)
   find_path(SCENE_LIBRETRO_INCLUDE_DIR libretro.h PATHS /usr/include/libretro-common NO_DEFAULT_PATH
     NO_CMAKE_FIND_ROOT_PATH)
-  scene_part_needs(SCENE_BUILD_LIBRETRO SCENE_LIBRETRO_INCLUDE_DIR
-    "libretro.h (Debian package retroarch-dev)")
+  set(scene_libretro_header OFF)
+  if(EXISTS "${SCENE_LIBRETRO_INCLUDE_DIR}/libretro.h")
+    set(scene_libretro_header ON)
+  endif()
+  scene_part_needs(SCENE_BUILD_LIBRETRO scene_libretro_header "libretro.h (Debian package retroarch-dev)")
 endif()
 scene_part_decide(SCENE_BUILD_LIBRETRO "the libretro core")
 
