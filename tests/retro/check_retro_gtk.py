@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """retro-gtk, as GNOME Games uses it, plays the core: booted without
 content, each frame it emits (video-output) is DrawFrame's; after
-save_state, some frames and load_state, the same frames come again.
+save_state, some frames and load_state, the same frames come again; a state
+with the car at an odd column (which no steering from the start reaches)
+loads, and the frames go on from it.
 
 Given a .libretro descriptor, the core is the one it names, found as
 retro-gtk finds it (Retro.CoreDescriptor). No process outlives the check:
@@ -91,9 +93,22 @@ with tempfile.TemporaryDirectory(prefix="scene-retro-gtk-") as scratch:
     core.load_state(state)
     for _ in range(10):
         core.iteration()
-after_save, after_load = shown[played:played + 10], shown[played + 10:]
-expect(len(after_load) == 10 and after_save == after_load,
-       "after save_state, 10 frames and load_state, the same 10 frames come again")
+    after_save, after_load = shown[played:played + 10], shown[played + 10:]
+    expect(len(after_load) == 10 and after_save == after_load,
+           "after save_state, 10 frames and load_state, the same 10 frames come again")
+
+    # A state with the car where steering from the start never puts it.
+    with open(state, "wb") as out:
+        out.write(frames.state(100, 41))
+    core.load_state(state)
+    del shown[:]
+    for _ in range(3):
+        core.iteration()
+    scene.steer_to(41)
+    wrong = [frame for frame in range(3)
+             if frame >= len(shown) or frames.differences(*shown[frame], scene.draw(100 + frame)) != 0]
+    expect(len(shown) == 3 and not wrong, "a state with the car at column 41 and the counter at 100 loads, "
+           "and the frames go on from there (differing: %s)" % wrong)
 
 del core
 gc.collect()

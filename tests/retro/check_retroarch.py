@@ -15,7 +15,6 @@ and must then hold no running process.
     check_retroarch.py CORE LIBSCENE"""
 import os
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -137,14 +136,10 @@ try:
     states = os.path.join(scratch, "restored", "states")
     os.makedirs(states)
     with open(os.path.join(states, "scene.state.auto"), "wb") as out:
-        out.write(struct.pack("<III", 1, 100, 41))
+        out.write(frames.state(100, 41))
     shot = play(scratch, display, "restored", 5, 'savestate_auto_load = "true"\n')
     if shot:
-        # This copy's car, still at 80, is steered to 19 and on to 41.
-        for _ in range((80 - 19 + 1) // 2):
-            scene.draw(0, -1)
-        for _ in range((41 - 19) // 2):
-            scene.draw(0, 1)
+        scene.steer_to(41)
         shown = [frame for frame in range(100, 106) if frames.differences(*shot, scene.draw(frame)) == 0]
         expect(len(shown) == 1, "after loading a state (frame 100, column 41) the screenshot is one of the "
                "frames that follow it (matches %s)" % shown)

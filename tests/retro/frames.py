@@ -2,6 +2,7 @@
 drawn by the built library through ctypes, and pictures scaled by whole
 numbers compared block by block."""
 import ctypes
+import struct
 
 WIDTH, HEIGHT = 160, 96
 FRAME_BYTES = 3 * WIDTH * HEIGHT
@@ -20,6 +21,20 @@ class Scene:
         """The frame's RGB bytes, after steering the car by `steer`."""
         self.library.DrawFrame(self.pixels, frame, steer)
         return self.pixels.raw
+
+    def steer_to(self, column):
+        """Puts the car at `column` the way a player can: against the left
+        edge (19), then right by two columns a frame, so odd columns too."""
+        for _ in range(WIDTH // 2):
+            self.draw(0, -1)
+        for _ in range((column - 19) // 2):
+            self.draw(0, 1)
+
+
+def state(frame, column):
+    """The core's save state: version 1, the counter and the column, each as
+    four bytes, least significant first."""
+    return struct.pack("<III", 1, frame, column)
 
 
 def differences(rgb, width, height, expected):
