@@ -78,11 +78,9 @@ endif()
 
 # GoogleTest: a cross build has no library for its target, but Debian ships the
 # sources, which tests/ then builds.
-if(NOT WIN32)
-  scene_part_needs_package(SCENE_BUILD_TESTS GTest libgtest-dev)
-  if(SCENE_BUILD_TESTS_MISSING AND CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
-    set(SCENE_BUILD_TESTS_MISSING "")
-  endif()
+scene_part_needs_package(SCENE_BUILD_TESTS GTest libgtest-dev)
+if(SCENE_BUILD_TESTS_MISSING AND CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(SCENE_BUILD_TESTS_MISSING "")
 endif()
 scene_part_decide(SCENE_BUILD_TESTS "the tests")
 

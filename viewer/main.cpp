@@ -7,7 +7,9 @@
 
 #include <objbase.h>
 
-#include "viewer/frame_clock.h"
+#include <chrono>
+
+#include "players/frame_pacer.h"
 #include "viewer/scene_module.h"
 #include "viewer/viewer_window.h"
 
@@ -23,7 +25,7 @@ int Fail(const std::wstring& message) {
 // Runs the window's messages and shows a frame whenever one is due, until the
 // window is gone; returns the status it ended with.
 int Play(viewer::ViewerWindow& window) {
-    viewer::FrameClock clock(FramesPerSecond);
+    players::FramePacer pacer(FramesPerSecond);
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -31,12 +33,13 @@ int Play(viewer::ViewerWindow& window) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        const unsigned long wait = clock.MillisecondsToNext();
-        if (wait == 0) {
+        // Rounded up: waking a fraction of a millisecond early would only spin.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pacer.Due() - players::FramePacer::Clock::now());
+        if (wait.count() <= 0) {
             window.ShowNextFrame();
-            clock.Advance();
+            pacer.Next();
         } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait.count()), QS_ALLINPUT);
         }
     }
 }

@@ -10,7 +10,7 @@
 
 #include "host/commands.h"
 #include "host/failure.h"
-#include "host/frame_pacer.h"
+#include "players/frame_pacer.h"
 #include "host/terminal/key_input.h"
 #include "host/terminal/scale_down.h"
 #include "host/scene_module.h"
@@ -20,6 +20,7 @@
 namespace drive {
 namespace {
 
+using players::FramePacer;
 using Clock = FramePacer::Clock;
 
 // How long an Esc waits for the rest of a sequence before it counts alone.

@@ -10,7 +10,7 @@
 
 #include "host/commands.h"
 #include "host/failure.h"
-#include "host/frame_pacer.h"
+#include "players/frame_pacer.h"
 #include "host/output/output_file.h"
 #include "host/output/png_output.h"
 #include "players/saved_frame_name.h"
@@ -202,7 +202,7 @@ std::string WindowPlayer::SaveFrame() const {
 void RunWindow(const std::string& module_path, const WindowCommand& command) {
     const SceneModule module(module_path);
     WindowPlayer player(module, command.scale);
-    FramePacer pacer(command.fps);
+    players::FramePacer pacer(command.fps);
     while (player.Step()) {
         pacer.Next();
         std::this_thread::sleep_until(pacer.Due());

@@ -29,5 +29,6 @@ cp "$root/stand-in-runtime/xgameruntime.dll" "$root/bin/"
 wine=(env WINEPREFIX="$build_dir/wineprefix" WINEDEBUG=-all /usr/lib/wine/wine64)
 "${wine[@]}" "$image_test" "$root/bin/scene.exe" "$root/bin/xgameruntime.dll" "$counting_runtime" \
   "1=$root/bin/xgameruntime.dll"
-"$here/../windows/with_display.sh" "$build_dir/wineprefix-display" \
+# On the display and Wine session the viewer's tests share (their ctest fixture).
+"$here/../windows/display.sh" run "$build_dir/tests/windows/display" "$build_dir/wineprefix-display" \
   "$viewer_test" "$root/bin/drive.exe" "$root/bin/scene.exe" "$root/bin/xgameruntime.dll" "$load_recorder" "$stub_pad"

@@ -6,6 +6,8 @@
 //   image_test SCENE_EXE RUNTIME_DLL COUNTING_RUNTIME_DLL [ANSWER=DOUBLE_DLL ...]
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include "scene/pixel_walk.h"
 #include "tests/shared/golden_frames.h"
 #include "tests/shared/golden_pictures.h"
-#include "tests/windows/check.h"
 #include "tests/windows/scratch_folder.h"
 
 namespace {
@@ -101,16 +102,16 @@ ProcessResult Start(const Folder& folder) {
     return result;
 }
 
-TEST_CASE(ExportsDrawFrameByNameAndOrdinalOne) {
+TEST(WindowsImage, ExportsDrawFrameByNameAndOrdinalOne) {
     Folder folder(runtime_dll);
     HMODULE module = LoadImageModule(folder.Image());
-    CHECK(module != nullptr, "LoadLibrary failed, error " + std::to_string(GetLastError()));
+    EXPECT_TRUE(module != nullptr) << "LoadLibrary failed, error " + std::to_string(GetLastError());
     if (module == nullptr) return;
     FARPROC by_name = GetProcAddress(module, "DrawFrame");
     FARPROC by_ordinal = GetProcAddress(module, MAKEINTRESOURCEA(1));
-    CHECK(by_name != nullptr, "no DrawFrame by name");
-    CHECK(by_name == by_ordinal, "ordinal 1 is not DrawFrame");
-    CHECK(GetProcAddress(module, MAKEINTRESOURCEA(2)) == nullptr, "a second export exists");
+    EXPECT_TRUE(by_name != nullptr) << "no DrawFrame by name";
+    EXPECT_TRUE(by_name == by_ordinal) << "ordinal 1 is not DrawFrame";
+    EXPECT_TRUE(GetProcAddress(module, MAKEINTRESOURCEA(2)) == nullptr) << "a second export exists";
     FreeLibrary(module);
 }
 
@@ -167,10 +168,10 @@ int ChildLoad(const std::string& image) {
     return 0;
 }
 
-TEST_CASE(LoadingAndDrawingDoNotRunTheEntry) {
+TEST(WindowsImage, LoadingAndDrawingDoNotRunTheEntry) {
     Folder folder(counting_runtime_dll);
     const DWORD queries = RunChild("--child-count-queries \"" + folder.Image() + "\"");
-    CHECK(queries == 0, "child answered " + std::to_string(queries) + " (0: never asked; 100: not loaded; 101: wrong runtime)");
+    EXPECT_TRUE(queries == 0) << "child answered " + std::to_string(queries) + " (0: never asked; 100: not loaded; 101: wrong runtime)";
 }
 
 // Loads a fresh image with its runtime and hands its DrawFrame to `use`.
@@ -178,29 +179,29 @@ template <class Use>
 void WithDrawFrame(Use use) {
     Folder folder(runtime_dll);
     HMODULE module = LoadImageModule(folder.Image());
-    CHECK(module != nullptr, "LoadLibrary failed, error " + std::to_string(GetLastError()));
+    EXPECT_TRUE(module != nullptr) << "LoadLibrary failed, error " + std::to_string(GetLastError());
     if (module == nullptr) return;
     use(Lookup<DrawFrameFn>(module, "DrawFrame"));
     FreeLibrary(module);
 }
 
-TEST_CASE(DrawsTheSamePicturesAsTheLinuxLibrary) {
+TEST(WindowsImage, DrawsTheSamePicturesAsTheLinuxLibrary) {
     WithDrawFrame([](DrawFrameFn draw) {
         const std::uint64_t checksum = golden::ChecksumOfSequence(draw);
-        CHECK(checksum == golden::DefinitionChecksum(), "checksum " + Hex(checksum));
+        EXPECT_TRUE(checksum == golden::DefinitionChecksum()) << "checksum " + Hex(checksum);
     });
 }
 
-TEST_CASE(DrawsTheGoldenPictures) {
+TEST(WindowsImage, DrawsTheGoldenPictures) {
     WithDrawFrame([](DrawFrameFn draw) {
         const auto problems = golden::CheckGoldenPictures(
             {WindowsPath(SCENE_GOLDEN_LIST), WindowsPath(SCENE_GOLDEN_RAW_DIR), WindowsPath(SCENE_GOLDEN_RESULTS_DIR)},
             [&](std::uint8_t* pixels, std::uint32_t frame, std::int32_t steer) { draw(pixels, frame, steer); });
-        for (const std::string& problem : problems) CHECK(false, problem);
+        for (const std::string& problem : problems) EXPECT_TRUE(false) << problem;
     });
 }
 
-TEST_CASE(MatchesThePerPixelDefinitionAcrossSteering) {
+TEST(WindowsImage, MatchesThePerPixelDefinitionAcrossSteering) {
     WithDrawFrame([](DrawFrameFn draw) {
         static std::array<std::uint8_t, FrameBytes> drawn;
         static std::array<std::uint8_t, FrameBytes> expected;
@@ -211,38 +212,38 @@ TEST_CASE(MatchesThePerPixelDefinitionAcrossSteering) {
             carX = scene::SteeredColumn(carX, steer);
             scene::PaintPixelByPixel(expected.data(), call, carX);
             if (drawn != expected) {
-                CHECK(false, "frame " + std::to_string(call) + " differs");
+                EXPECT_TRUE(false) << "frame " + std::to_string(call) + " differs";
                 break;
             }
         }
     });
 }
 
-TEST_CASE(ExitStatusIsTheRuntimeAnswerAllThirtyTwoBits) {
+TEST(WindowsImage, ExitStatusIsTheRuntimeAnswerAllThirtyTwoBits) {
     for (const auto& [answer, dll] : answering_runtimes) {
         Folder folder(dll);
         const ProcessResult result = Start(folder);
-        CHECK(result.started, "could not start the image answering " + Hex(answer));
-        CHECK(result.exit_code == answer, "exit code " + Hex(result.exit_code) + ", expected " + Hex(answer));
-        CHECK(result.output_bytes == 0, "the image wrote to the console");
+        EXPECT_TRUE(result.started) << "could not start the image answering " + Hex(answer);
+        EXPECT_TRUE(result.exit_code == answer) << "exit code " + Hex(result.exit_code) + ", expected " + Hex(answer);
+        EXPECT_TRUE(result.output_bytes == 0) << "the image wrote to the console";
     }
 }
 
-TEST_CASE(WithoutTheRuntimeNeitherStartsNorLoads) {
+TEST(WindowsImage, WithoutTheRuntimeNeitherStartsNorLoads) {
     Folder folder("");
     const ProcessResult result = Start(folder);
     // Either CreateProcess refuses, or the loader ends the process before our entry: STATUS_DLL_NOT_FOUND.
-    CHECK(!result.started || result.exit_code == 0xC0000135u, "started and ended with " + Hex(result.exit_code));
+    EXPECT_TRUE(!result.started || result.exit_code == 0xC0000135u) << "started and ended with " + Hex(result.exit_code);
     std::printf("  without xgameruntime.dll the process %s\n",
                 result.started ? ("ended with " + Hex(result.exit_code)).c_str() : "was not started");
     Folder with_runtime(runtime_dll);
-    CHECK(RunChild("--child-load \"" + with_runtime.Image() + "\"") == 0, "the load check refuses a good image");
+    EXPECT_TRUE(RunChild("--child-load \"" + with_runtime.Image() + "\"") == 0) << "the load check refuses a good image";
     if (UnderWine()) {
         std::printf("  skipped under Wine: the module-load half (Wine binds no imports of an executable it\n"
                     "  loads as a module); the load-time import itself is checked in the image's structure\n");
         return;
     }
-    CHECK(RunChild("--child-load \"" + folder.Image() + "\"") == NotLoaded, "loaded without xgameruntime.dll");
+    EXPECT_TRUE(RunChild("--child-load \"" + folder.Image() + "\"") == NotLoaded) << "loaded without xgameruntime.dll";
 }
 
 // Wine hands us the build tree's Unix paths; Windows calls want drive paths.
@@ -257,6 +258,7 @@ std::string WindowsPath(std::string path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child-count-queries") return ChildCountQueries(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--child-load") return ChildLoad(argv[2]);
+    testing::InitGoogleTest(&argc, argv);
     if (argc < 4) {
         std::printf("usage: image_test SCENE_EXE RUNTIME_DLL COUNTING_RUNTIME_DLL [ANSWER=DLL ...]\n");
         return 2;
@@ -270,5 +272,5 @@ int main(int argc, char** argv) {
         answering_runtimes.emplace_back(static_cast<std::uint32_t>(std::strtoul(argument.substr(0, equals).c_str(), nullptr, 0)),
                                         WindowsPath(argument.substr(equals + 1)));
     }
-    return check::RunAll();
+    return RUN_ALL_TESTS();
 }

@@ -8,6 +8,8 @@
 //   viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL STUB_PAD_DLL
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <objbase.h>
 #include <xinput.h>
 
@@ -18,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/windows/check.h"
 #include "tests/windows/library_frames.h"
 #include "tests/windows/png_reader.h"
 #include "tests/windows/scratch_folder.h"
@@ -74,16 +75,16 @@ std::optional<FrameOrigin> ShownOrigin(ViewerProcess& viewer, std::string& seen,
     return std::nullopt;
 }
 
-TEST_CASE(ShowsTheLibrarysFramesOneAfterAnother) {
+TEST(WindowsViewer, ShowsTheLibrarysFramesOneAfterAnother) {
     StartedViewer started;
     ViewerProcess& viewer = started.viewer;
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     std::string seen;
     auto origin = ShownOrigin(viewer, seen, 20000);
-    CHECK(origin.has_value(), "the window never showed a frame of the library: " + seen);
+    EXPECT_TRUE(origin.has_value()) << "the window never showed a frame of the library: " + seen;
     if (!origin) return;
-    CHECK(origin->car_steps == 0, "the car moved without a key: " + std::to_string(origin->car_steps));
+    EXPECT_TRUE(origin->car_steps == 0) << "the car moved without a key: " + std::to_string(origin->car_steps);
     // Road phases step by one per frame; summing the steps between readings
     // (each well under 16 frames apart) counts the frames shown.
     LARGE_INTEGER frequency, start, now;
@@ -94,7 +95,7 @@ TEST_CASE(ShowsTheLibrarysFramesOneAfterAnother) {
     do {
         Sleep(40);
         auto next = ShownOrigin(viewer, seen);
-        CHECK(next.has_value(), "the window showed something else: " + seen);
+        EXPECT_TRUE(next.has_value()) << "the window showed something else: " + seen;
         if (!next) return;
         frames += (next->road_phase - phase) & 15;
         phase = next->road_phase;
@@ -103,15 +104,15 @@ TEST_CASE(ShowsTheLibrarysFramesOneAfterAnother) {
     } while (now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
     const double rate = frames * static_cast<double>(frequency.QuadPart) / static_cast<double>(now.QuadPart - start.QuadPart);
     // Measured, not held to: the pacing itself is tested on a clock of the
-    // test's own (frame_clock_test); real time on a shared machine is not.
+    // test's own (tests/players/frame_pacer_test); real time on a shared machine is not.
     std::printf("  %d readings, %u frames in 3 s: %.1f frames a second\n", readings, frames, rate);
-    CHECK(frames > 0, "the picture never moved on");
+    EXPECT_TRUE(frames > 0) << "the picture never moved on";
 }
 
-TEST_CASE(EnlargesByWholePixelsWithBlackBars) {
+TEST(WindowsViewer, EnlargesByWholePixelsWithBlackBars) {
     StartedViewer started;
     ViewerProcess& viewer = started.viewer;
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     struct Size {
         int width, height, scale;
@@ -122,21 +123,20 @@ TEST_CASE(EnlargesByWholePixelsWithBlackBars) {
         const auto origin = ShownOrigin(viewer, seen);
         const harness::Screenshot shot = viewer.Capture();
         const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height) + ": ";
-        CHECK(shot.width == size.width && shot.height == size.height,
-              label + "the client area became " + std::to_string(shot.width) + "x" + std::to_string(shot.height));
-        CHECK(origin.has_value(), label + seen);
-        CHECK(harness::FrameInScreenshot(shot).scale == size.scale, label + "not enlarged " + std::to_string(size.scale) + " times");
+        EXPECT_TRUE(shot.width == size.width && shot.height == size.height) << label + "the client area became " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+        EXPECT_TRUE(origin.has_value()) << label + seen;
+        EXPECT_TRUE(harness::FrameInScreenshot(shot).scale == size.scale) << label + "not enlarged " + std::to_string(size.scale) + " times";
     }
 }
 
-TEST_CASE(ArrowsAndADSteerTheCar) {
+TEST(WindowsViewer, ArrowsAndADSteerTheCar) {
     StartedViewer started;
     ViewerProcess& viewer = started.viewer;
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     std::string seen;
     auto before = ShownOrigin(viewer, seen, 20000);
-    CHECK(before.has_value(), seen);
+    EXPECT_TRUE(before.has_value()) << seen;
     if (!before) return;
     struct Key {
         WPARAM key;
@@ -151,15 +151,14 @@ TEST_CASE(ArrowsAndADSteerTheCar) {
         }
         Sleep(200);
         const auto after = ShownOrigin(viewer, seen);
-        CHECK(after.has_value(), std::string(key.name) + ": " + seen);
+        EXPECT_TRUE(after.has_value()) << std::string(key.name) + ": " + seen;
         if (!after) return;
         // Presses that arrive within one frame steer that frame once.
         const int moved = (after->car_steps - before->car_steps) * key.direction;
-        CHECK(moved >= 1 && moved <= Presses,
-              std::string(key.name) + " moved the car " + std::to_string(after->car_steps - before->car_steps) + " steps");
+        EXPECT_TRUE(moved >= 1 && moved <= Presses) << std::string(key.name) + " moved the car " + std::to_string(after->car_steps - before->car_steps) + " steps";
         Sleep(200);
         const auto later = ShownOrigin(viewer, seen);
-        CHECK(later && later->car_steps == after->car_steps, std::string(key.name) + ": the car kept moving after release");
+        EXPECT_TRUE(later && later->car_steps == after->car_steps) << std::string(key.name) + ": the car kept moving after release";
         before = later;
         if (!before) return;
     }
@@ -195,21 +194,21 @@ private:
 // The pad is the test's own xinput1_4.dll beside the viewer (Wine's XInput
 // sees no pads on a virtual display). It is plugged in after the start; each
 // state is held a moment, then the pad is let go, so the car stays on the road.
-TEST_CASE(AGamePadSteersWithItsDpadAndLeftStick) {
+TEST(WindowsViewer, AGamePadSteersWithItsDpadAndLeftStick) {
     const WineNativeFirst native_first("xinput1_4");
     harness::StubPad pad;
-    CHECK(pad.Ready(), "cannot share the pad's state");
+    EXPECT_TRUE(pad.Ready()) << "cannot share the pad's state";
     if (!pad.Ready()) return;
     pad.Set(false, 0, 0);
     ScratchFolder folder, working;
     LayOut(folder);
     folder.Copy(stub_pad_dll, "xinput1_4.dll");
     ViewerProcess viewer(folder.Path(), working.Path());
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     std::string seen;
-    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
-    CHECK(pad.Calls() > 0, "the viewer never asked the pad beside it");
+    EXPECT_TRUE(ShownOrigin(viewer, seen, 20000).has_value()) << seen;
+    EXPECT_TRUE(pad.Calls() > 0) << "the viewer never asked the pad beside it";
     pad.Set(true, 0, 0);  // plugged in now: found within a second
     // A pad that steers is seen by the car moving that way (waited for, up
     // to 10 s); one that must not steer, by two pictures a moment apart
@@ -257,29 +256,29 @@ TEST_CASE(AGamePadSteersWithItsDpadAndLeftStick) {
                          Case{"the right stick's buttons are no steering", XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B, 0, 0}}) {
         pad.Set(true, c.buttons, c.stick);
         std::string what;
-        CHECK(moves(c.direction, what), std::string(c.what) + ": the car " + what + "; " + seen);
+        EXPECT_TRUE(moves(c.direction, what)) << std::string(c.what) + ": the car " + what + "; " + seen;
         pad.Set(true, 0, 0);
         settle();
     }
     // Unplugged while held right: the car goes straight on.
     pad.Set(true, XINPUT_GAMEPAD_DPAD_RIGHT, 0);
     std::string what;
-    CHECK(moves(+1, what), "d-pad right before unplugging: the car " + what);
+    EXPECT_TRUE(moves(+1, what)) << "d-pad right before unplugging: the car " + what;
     pad.Set(false, XINPUT_GAMEPAD_DPAD_RIGHT, 0);
     settle();  // a car still moving 10 s later fails next
-    CHECK(moves(0, what), "the car kept moving after the pad was unplugged: it " + what);
+    EXPECT_TRUE(moves(0, what)) << "the car kept moving after the pad was unplugged: it " + what;
 }
 
 // F11 fills the screen: the frame at the largest whole scale, centred between
 // black bars; F11 again gives the window back at its size.
-TEST_CASE(F11FillsTheScreenAndGivesTheWindowBack) {
+TEST(WindowsViewer, F11FillsTheScreenAndGivesTheWindowBack) {
     StartedViewer started;
     ViewerProcess& viewer = started.viewer;
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     viewer.SetClientSize(500, 300);
     std::string seen;
-    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
+    EXPECT_TRUE(ShownOrigin(viewer, seen, 20000).has_value()) << seen;
     const int screen_width = GetSystemMetrics(SM_CXSCREEN);
     const int screen_height = GetSystemMetrics(SM_CYSCREEN);
     struct Step {
@@ -295,14 +294,12 @@ TEST_CASE(F11FillsTheScreenAndGivesTheWindowBack) {
             Sleep(50);
             shot = viewer.Capture();
         } while ((shot.width != step.width || shot.height != step.height) && GetTickCount() - start < 10000);
-        CHECK(shot.width == step.width && shot.height == step.height,
-              std::string(step.what) + ": the client area is " + std::to_string(shot.width) + "x" +
-                  std::to_string(shot.height) + ", not " + std::to_string(step.width) + "x" + std::to_string(step.height));
+        EXPECT_TRUE(shot.width == step.width && shot.height == step.height) << std::string(step.what) + ": the client area is " + std::to_string(shot.width) + "x" +
+                  std::to_string(shot.height) + ", not " + std::to_string(step.width) + "x" + std::to_string(step.height);
         const auto origin = ShownOrigin(viewer, seen);
-        CHECK(origin.has_value(), std::string(step.what) + ": " + seen);
+        EXPECT_TRUE(origin.has_value()) << std::string(step.what) + ": " + seen;
         const int scale = std::min(step.width / FrameWidth, step.height / FrameHeight);
-        CHECK(harness::FrameInScreenshot(viewer.Capture()).scale == scale,
-              std::string(step.what) + ": not enlarged " + std::to_string(scale) + " times");
+        EXPECT_TRUE(harness::FrameInScreenshot(viewer.Capture()).scale == scale) << std::string(step.what) + ": not enlarged " + std::to_string(scale) + " times";
     }
 }
 
@@ -315,7 +312,7 @@ std::string SaveWithF12(ViewerProcess& viewer) {
     const DWORD start = GetTickCount();
     while (viewer.Title() == before && GetTickCount() - start < 10000) Sleep(50);
     const std::string title = viewer.Title();
-    CHECK(title.rfind(prefix, 0) == 0, "title after F12: " + title);
+    EXPECT_TRUE(title.rfind(prefix, 0) == 0) << "title after F12: " + title;
     return title.rfind(prefix, 0) == 0 ? title.substr(prefix.size()) : "";
 }
 
@@ -338,28 +335,28 @@ std::pair<long long, long long> SavedNumber(const std::string& name) {
     return number < 0 || suffix < 2 ? std::pair{-1LL, 0LL} : std::pair{number, suffix};
 }
 
-TEST_CASE(F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
+TEST(WindowsViewer, F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
     ScratchFolder folder, working;
     LayOut(folder);
     ViewerProcess viewer(folder.Path(), working.Path());
-    CHECK(viewer.Window() != nullptr, "no viewer window appeared");
+    EXPECT_TRUE(viewer.Window() != nullptr) << "no viewer window appeared";
     if (viewer.Window() == nullptr) return;
     std::string seen;
-    CHECK(ShownOrigin(viewer, seen, 20000).has_value(), seen);
+    EXPECT_TRUE(ShownOrigin(viewer, seen, 20000).has_value()) << seen;
 
     // A saved frame is a library frame whose road phase is its number's.
     const auto check_saved = [&](const std::string& name, long long number) {
         const auto saved = harness::ReadFramePng(folder.File(name));
-        CHECK(saved.has_value(), name + " is not a 160x96 PNG");
+        EXPECT_TRUE(saved.has_value()) << name + " is not a 160x96 PNG";
         const auto origin = saved ? library->Find(*saved) : std::nullopt;
-        CHECK(origin.has_value(), name + " is no frame of the library");
-        if (origin)
-            CHECK(origin->road_phase == (number & 15),
-                  name + " shows road phase " + std::to_string(origin->road_phase));
+        EXPECT_TRUE(origin.has_value()) << name + " is no frame of the library";
+        if (origin) {
+            EXPECT_EQ(origin->road_phase, number & 15) << name + " shows another road phase";
+        }
     };
     const std::string first = SaveWithF12(viewer);
     const auto [number, suffix] = SavedNumber(first);
-    CHECK(number >= 0 && suffix == 1, "the first frame saved as '" + first + "'");
+    EXPECT_TRUE(number >= 0 && suffix == 1) << "the first frame saved as '" + first + "'";
     if (number < 0) return;
     check_saved(first, number);
 
@@ -372,21 +369,20 @@ TEST_CASE(F12SavesTheFrameBesideTheViewerNamedByItsNumber) {
     }
     const std::string second = SaveWithF12(viewer);
     const auto [later, later_suffix] = SavedNumber(second);
-    CHECK(later > number && later <= number + 900 && later_suffix == 2,
-          "with the name taken, saved as '" + second + "'");
+    EXPECT_TRUE(later > number && later <= number + 900 && later_suffix == 2) << "with the name taken, saved as '" + second + "'";
     if (later < 0) return;
     check_saved(second, later);
-    CHECK(folder.Read("drive-frame-" + std::to_string(later) + ".png") == earlier, "the earlier file was changed");
+    EXPECT_TRUE(folder.Read("drive-frame-" + std::to_string(later) + ".png") == earlier) << "the earlier file was changed";
     expected.push_back(second);
 
     std::vector<std::string> files = folder.Files();
     std::sort(files.begin(), files.end());
     std::sort(expected.begin(), expected.end());
-    CHECK(files == expected, "other files were left beside the viewer (" + std::to_string(files.size()) + " files)");
-    CHECK(working.Files().empty(), "something was written to the working folder");
+    EXPECT_TRUE(files == expected) << "other files were left beside the viewer (" + std::to_string(files.size()) + " files)";
+    EXPECT_TRUE(working.Files().empty()) << "something was written to the working folder";
 }
 
-TEST_CASE(EscapeOrClosingEndsWithStatusZero) {
+TEST(WindowsViewer, EscapeOrClosingEndsWithStatusZero) {
     struct Ending {
         const char* name;
         UINT message;
@@ -395,16 +391,18 @@ TEST_CASE(EscapeOrClosingEndsWithStatusZero) {
     for (const Ending ending : {Ending{"Esc", WM_KEYDOWN, VK_ESCAPE}, Ending{"closing the window", WM_CLOSE, 0}}) {
         StartedViewer started;
         ViewerProcess& viewer = started.viewer;
-        CHECK(viewer.Window() != nullptr, std::string(ending.name) + ": no viewer window appeared");
+        EXPECT_TRUE(viewer.Window() != nullptr) << std::string(ending.name) + ": no viewer window appeared";
         if (viewer.Window() == nullptr) continue;
         viewer.Post(ending.message, ending.wparam, 1);
         const auto status = viewer.WaitForExit(10000);
-        CHECK(status.has_value(), std::string(ending.name) + ": still running 10 s later");
-        if (status) CHECK(*status == 0, std::string(ending.name) + ": status " + std::to_string(*status));
+        EXPECT_TRUE(status.has_value()) << std::string(ending.name) + ": still running 10 s later";
+        if (status) {
+            EXPECT_EQ(*status, 0) << ending.name;
+        }
     }
 }
 
-TEST_CASE(AMissingOrWrongSceneIsOneMessageAndStatusOne) {
+TEST(WindowsViewer, AMissingOrWrongSceneIsOneMessageAndStatusOne) {
     struct Case {
         const char* name;
         const char* scene;  // what scene.exe is: "" none, "text", "runtime", or "planted" (only in the working folder)
@@ -422,19 +420,17 @@ TEST_CASE(AMissingOrWrongSceneIsOneMessageAndStatusOne) {
         if (std::string(c.scene) == "planted") working.Copy(load_recorder_dll, "scene.exe");
         ViewerProcess viewer(folder.Path(), working.Path());
         HWND box = viewer.MessageBoxWindow();
-        CHECK(box != nullptr, std::string(c.name) + ": no message box");
+        EXPECT_TRUE(box != nullptr) << std::string(c.name) + ": no message box";
         if (box == nullptr) continue;
         const std::string text = harness::ChildTexts(box);
         std::printf("  %s: %s\n", c.name, text.c_str());
-        CHECK(text.find(c.message) != std::string::npos, std::string(c.name) + ": the message is " + text);
-        CHECK(viewer.Window(0) == nullptr, std::string(c.name) + ": a viewer window opened too");
+        EXPECT_TRUE(text.find(c.message) != std::string::npos) << std::string(c.name) + ": the message is " + text;
+        EXPECT_TRUE(viewer.Window(0) == nullptr) << std::string(c.name) + ": a viewer window opened too";
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         const auto status = viewer.WaitForExit(10000);
-        CHECK(status.has_value() && *status == 1,
-              std::string(c.name) + ": status " + (status ? std::to_string(*status) : "none, still running"));
+        EXPECT_TRUE(status.has_value() && *status == 1) << std::string(c.name) + ": status " + (status ? std::to_string(*status) : "none, still running");
         const std::vector<std::string> left = working.Files();
-        CHECK(std::find(left.begin(), left.end(), "loaded.txt") == left.end(),
-              std::string(c.name) + ": a scene.exe in the working folder was loaded");
+        EXPECT_TRUE(std::find(left.begin(), left.end(), "loaded.txt") == left.end()) << std::string(c.name) + ": a scene.exe in the working folder was loaded";
     }
 }
 
@@ -448,6 +444,7 @@ std::string WindowsPath(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
     if (argc != 6) {
         std::printf("usage: viewer_test DRIVE_EXE SCENE_EXE RUNTIME_DLL LOAD_RECORDER_DLL STUB_PAD_DLL\n");
         return 2;
@@ -466,5 +463,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     library = &frames;
-    return check::RunAll();
+    return RUN_ALL_TESTS();
 }
