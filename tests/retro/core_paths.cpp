@@ -32,7 +32,16 @@ struct CopiedCore {
 
 }  // namespace
 
-std::string CorePath() { return SCENE_LIBRETRO_PATH; }
+std::string CorePath() {
+#if defined(_WIN32)
+    // Wine hands over the build tree's Unix path; Windows calls want a drive path.
+    std::string path = SCENE_LIBRETRO_PATH;
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    return "Z:" + path;
+#else
+    return SCENE_LIBRETRO_PATH;
+#endif
+}
 
 std::string CopyPath() {
     static const CopiedCore copy;
