@@ -125,9 +125,8 @@ try:
     count = 21
     shot = play(scratch, display, "no-content", count)
     if shot:
-        for frame in range(count):
-            expected = scene.draw(frame)
-        wrong = frames.differences(*shot, expected)
+        # Unsteered, the car stays at 80: frame N - 1 is drawn alone.
+        wrong = frames.differences(*shot, scene.draw(count - 1))
         expect(wrong == 0, "the screenshot (%d x %d) is frame %d at x%d, every block exact (%d pixels differ)"
                % (shot[1], shot[2], count - 1, shot[1] // frames.WIDTH, wrong))
 
