@@ -125,7 +125,8 @@ RETRO_API bool retro_load_game(const retro_game_info*) {
     // cannot show it would show a wrong picture, so the core does not start.
     retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
     if (!environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
-        if (log_line) log_line(RETRO_LOG_ERROR, "scene: the frontend cannot show XRGB8888 pixels, which the scene needs\n");
+        if (log_line)
+            log_line(RETRO_LOG_ERROR, "scene: the frontend cannot show XRGB8888 pixels, which the scene needs\n");
         return false;
     }
     static const retro_input_descriptor descriptors[] = {

@@ -86,8 +86,8 @@ TEST(Core, ShowsDrawFramesFramesSteeredByPadAndStick) {
 TEST(Core, StickSteersPastTheDeadZoneOfTheOtherPlayers) {
     using players::StickDeadZone;
     const std::pair<int, int> cases[] = {
-        {-32768, -1}, {-StickDeadZone - 1, -1}, {-StickDeadZone, 0}, {0, 0},
-        {StickDeadZone, 0}, {StickDeadZone + 1, 1}, {32767, 1},
+        {-32768, -1},       {-StickDeadZone - 1, -1}, {-StickDeadZone, 0}, {0, 0},
+        {StickDeadZone, 0}, {StickDeadZone + 1, 1},   {32767, 1},
     };
     Frontend frontend(CorePath());
     ASSERT_TRUE(frontend.LoadWithoutContent());

@@ -1,11 +1,12 @@
 // Save states: each column the car can be at, odd or even, restores into a
 // fresh load of the core and gives the same next frames; a state of another
 // size or version is refused and changes nothing.
+#include "retro/save_state.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "retro/save_state.h"
 #include "scene/car.h"
 #include "tests/retro/core_paths.h"
 #include "tests/retro/frontend.h"
@@ -80,8 +81,10 @@ TEST(SaveState, RefusesAStateOfAnotherSizeOrVersionAndPlaysOn) {
         {"one byte more", changed([](State& s) { s.push_back(0); })},
         {"the next version", changed([](State& s) { PutWord(&s[0], scene_retro::StateVersion + 1); })},
         {"version 0", changed([](State& s) { PutWord(&s[0], 0); })},
-        {"column left of the road", changed([](State& s) { PutWord(&s[8], static_cast<std::uint32_t>(scene::CarLeftLimit - 1)); })},
-        {"column right of the road", changed([](State& s) { PutWord(&s[8], static_cast<std::uint32_t>(scene::CarRightLimit + 1)); })},
+        {"column left of the road",
+         changed([](State& s) { PutWord(&s[8], static_cast<std::uint32_t>(scene::CarLeftLimit - 1)); })},
+        {"column right of the road",
+         changed([](State& s) { PutWord(&s[8], static_cast<std::uint32_t>(scene::CarRightLimit + 1)); })},
     };
     Frontend frontend(CorePath());
     ASSERT_TRUE(frontend.LoadWithoutContent());
