@@ -62,8 +62,8 @@ DrawFrame paints a 160 x 96 retro driving scene into a buffer of RGB bytes
 the caller owns.
 
 This package holds what building against the library needs: the C header
-scene/scene.h, the libscene.so link, a CMake package (find_package(scene))
-and a pkg-config file (scene.pc).")
+scene/scene.h, the libscene.so link, a CMake package (find_package(scene)),
+a pkg-config file (scene.pc) and the manual page DrawFrame(3).")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME scene)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libscene1 (>= ${PROJECT_VERSION})")

@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "host/commands.h"
 #include "host/failure.h"
@@ -13,6 +15,7 @@
 #include "host/scene_module.h"
 #include "host/standard_descriptors.h"
 #include "host/steer_pattern.h"
+#include "host/usage_error.h"
 
 namespace {
 
@@ -23,10 +26,12 @@ constexpr std::uint32_t MaxFrames = 1'000'000;
 constexpr int MaxGifFps = 50;
 
 // Every number is read as decimal: leading zeros are allowed and mean
-// nothing (CLI11 alone would read 010 as octal); empty text is an error.
-CLI::Validator Decimal() {
+// nothing (CLI11 alone would read 010 as octal); empty text is an error, and
+// so is a number outside low .. high, said in drive's words.
+template <typename Number>
+CLI::Validator Decimal(Number low, Number high) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [low, high](std::string& text) -> std::string {
             const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
             const bool digits = text.size() > sign &&
                                 std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
@@ -34,6 +39,11 @@ CLI::Validator Decimal() {
             if (!digits) return "'" + text + "' is not a decimal whole number";
             const std::size_t first = std::min(text.find_first_not_of('0', sign), text.size() - 1);
             text.erase(sign, first - sign);
+            Number value{};
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+                return text + " is out of range: " + std::to_string(low) + " to " + std::to_string(high);
+            }
             return "";
         },
         "", "decimal");
@@ -46,7 +56,7 @@ template <typename Number>
 CLI::Option* AddNumber(CLI::App& command, const std::string& name, const std::string& value_name, Number& value,
                        const std::string& description) {
     return command.add_option(name, value, description + " (default " + std::to_string(value) + ")")
-        ->transform(Decimal())
+        ->transform(Decimal(std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()))
         ->option_text(value_name);
 }
 
@@ -57,8 +67,7 @@ CLI::Option* AddNumber(CLI::App& command, const std::string& name, const std::st
         .add_option(name, value,
                     description + " (" + std::to_string(low) + " to " + std::to_string(high) + ", default " +
                         std::to_string(value) + ")")
-        ->transform(Decimal())
-        ->check(CLI::Range(low, high))
+        ->transform(Decimal(low, high))
         ->option_text(value_name);
 }
 
@@ -90,20 +99,6 @@ void AddRecordingOptions(CLI::App& command, drive::Recording& recording) {
 // The help's parts that CLI11 leaves out: an example, and where to read more.
 std::string Example(const std::string& lines) { return "Example:\n" + lines + "\nSee drive(1) for more."; }
 
-// The first word that is not an option or an option's value: what the user
-// meant as the command.
-std::string CommandWord(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--module") {
-            ++i;
-        } else if (argument.empty() || argument[0] != '-') {
-            return argument;
-        }
-    }
-    return "";
-}
-
 int Main(int argc, char** argv) {
     CLI::App app{"drive - record the driving scene drawn by the renderer module, and play it", "drive"};
     app.get_formatter()->column_width(24);
@@ -119,9 +114,14 @@ int Main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](const std::string& path) { return path.empty() ? std::string("an empty path names no module") : ""; },
             ""));
-    app.footer("drive COMMAND --help shows a command's options.\n\n" +
+    app.footer("drive COMMAND --help shows a command's options.\n\n"
+               "Environment:\n"
+               "  COLORTERM, TERM       play: 24-bit colour where COLORTERM is truecolor or 24bit, else 256\n"
+               "                        colours where TERM names them (xterm-256color), else 16\n"
+               "  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER\n"
+               "                        window: the display, or an SDL video driver by name\n\n" +
                Example("  drive gif drive.gif --frames 120 --steer weave --scale 4\n"
-                       "  drive --module build/pixels/bin/libscene.so png frame.png --frame 5"));
+                       "  drive --module ./libscene.so png frame.png --frame 5"));
 
     drive::PngCommand png;
     CLI::App* png_app = app.add_subcommand("png", "draw one frame and write it as a PNG");
@@ -147,17 +147,22 @@ int Main(int argc, char** argv) {
     AddRecordingOptions(*raw_app, raw);
     raw_app->footer(Example(
         "  drive raw --frames 300 --steer weave |\n"
-        "    ffmpeg -f rawvideo -pixel_format rgb24 -video_size 160x96 -framerate 30 -i - drive.mp4"));
+        "    ffmpeg -f rawvideo -pixel_format rgb24 -video_size 160x96 -framerate 30 -i - \\\n"
+        "           -pix_fmt yuv420p drive.mp4"));
 
     drive::PlayCommand play;
     CLI::App* play_app = app.add_subcommand(
-        "play", "drive in the terminal (24-bit colour): left/right or a/d steer, q or Esc quits");
+        "play",
+        "drive in the terminal, in 24-bit, 256 or 16 colours as the terminal shows them: left/right or a/d steer, "
+        "q or Esc quits");
     AddNumber(*play_app, "--fps", "R", play.fps, "frames per second", 1, 120);
     play_app->footer(Example("  drive play --fps 60"));
 
     drive::WindowCommand window;
     CLI::App* window_app = app.add_subcommand(
-        "window", "drive in a window: left/right or a/d steer, F12 saves the frame as a PNG, Esc quits");
+        "window",
+        "drive in a window: left/right, a/d or a game controller steer, F11 fills the screen, F12 saves the frame "
+        "as a PNG, Esc quits");
     AddNumber(*window_app, "--fps", "R", window.fps, "frames per second", 1, 240);
     AddNumber(*window_app, "--scale", "K", window.scale, "first window size, in screen pixels per frame pixel", 1,
               drive::MaxScale);
@@ -176,14 +181,15 @@ int Main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
-        if (app.get_subcommands().empty()) {
-            const std::string word = CommandWord(argc, argv);
-            if (word.empty()) {
-                std::fputs(app.help().c_str(), stderr);
-            } else {
-                std::fprintf(stderr, "drive: unknown command '%s'; drive --help lists them\n", word.c_str());
-            }
+        // CLI11's own words name its internals ("1 required INT missing") and
+        // list extra words in reverse: drive says what was wrong itself.
+        const std::string problem = drive::UsageError(app, argc, argv);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "drive: %s\n", problem.c_str());
+        } else if (app.get_subcommands().empty()) {
+            std::fputs(app.help().c_str(), stderr);
         } else {
+            // A value refused by its option's check, which words it: "--fps: 60 is out of range: 1 to 50".
             std::fprintf(stderr, "drive: %s\n", e.what());
         }
         return UsageStatus;

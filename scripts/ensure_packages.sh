@@ -23,6 +23,7 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  acl attr  # setfacl and setfattr: the output tests give files an ACL and attributes
                  lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
                  xvfb xauth xdotool  # drive window on a virtual X display, with keys pressed
+                 ffmpeg  # the docs' example that makes a video of drive raw
                  # the libretro core: its header, and the frontends that play it in the tests
                  # (RetroArch on the virtual display; retro-gtk from Python); its metainfo's validator
                  retroarch retroarch-dev gir1.2-retro-1 python3-gi appstream)

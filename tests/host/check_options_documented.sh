@@ -44,5 +44,11 @@ for command in "" $commands; do
   [ "$offered" = "$long" ] || fail "bash completes 'drive $command --' with '$offered', drive accepts '$long'"
 done
 
+# The installed help shows what works where it is installed: no path of a build.
+for command in "" $commands; do
+  # shellcheck disable=SC2086
+  ! "$drive" $command --help | grep -n 'build/' || fail "drive $command --help names a path in a build folder"
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: drive's commands ($commands) and every option are in the manual page and the completion"

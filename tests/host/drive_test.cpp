@@ -114,7 +114,7 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         {{"png", "OUT", "--frame", ""}, 2, "--frame: '' is not a decimal whole number"},
         {{"png", "OUT", "--frame", "0x10"}, 2, "--frame: '0x10' is not a decimal"},
         {{"png", "OUT", "--frame", "-1"}, 2, "--frame"},
-        {{"png", "OUT", "--frame", "4294967296"}, 2, "--frame"},
+        {{"png", "OUT", "--frame", "4294967296"}, 2, "--frame: 4294967296 is out of range: 0 to 4294967295"},
         {{"png", "OUT", "--steer", "2147483648"}, 2, "--steer"},
         {{"png", "OUT", "--scale", "0"}, 2, "--scale"},
         {{"png", "OUT", "--scale", "33"}, 2, "--scale"},
@@ -123,13 +123,21 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         {{"gif", "OUT", "--frames", "0"}, 2, "--frames"},
         {{"gif", "OUT", "--frames", ""}, 2, "--frames"},
         {{"gif", "OUT", "--fps", "0"}, 2, "--fps"},
-        {{"gif", "OUT", "--fps", "51"}, 2, "--fps"},  // viewers would slow it to 10
+        {{"gif", "OUT", "--fps", "51"}, 2, "--fps: 51 is out of range: 1 to 50"},  // viewers would slow it to 10
         {{"gif", "OUT", "--steer", "zigzag"}, 2, "unknown steering pattern 'zigzag'"},
         {{"gif", "OUT", "--steer", "1,,2"}, 2, "unknown steering pattern '1,,2'"},
         {{"raw", "--steer", "99999999999"}, 2, "outside the 32-bit range"},
         {{"raw", "--frames", "2"}, 1, "standard output is closed", Stdout::Closed},
         {{"png", "-"}, 1, "standard output is closed", Stdout::Closed},
-        {{"png"}, 2, "FILE is required"},
+        {{"png"}, 2, "png needs the output FILE"},
+        // The command line's faults, in drive's words, naming what was wrong.
+        {{"--bogus"}, 2, "unknown option '--bogus'; drive --help"},
+        {{"png", "OUT", "--bogus"}, 2, "unknown option '--bogus'; drive png --help"},
+        {{"--module"}, 2, "--module needs a value (PATH)"},
+        {{"gif", "OUT", "--fps"}, 2, "--fps needs a value (R)"},
+        {{"png", "OUT", "extra", "--module"}, 2, "unexpected argument 'extra' for drive png"},
+        {{"png", "OUT", "gif", "OUT"}, 2, "one command at a time: 'gif' after drive png"},
+        {{"png", "OUT", "--module", "x.so"}, 2, "--module goes before the command"},
         {{"play"}, 1, "play needs a terminal on standard input and output"},
         {{"fly"}, 2, "unknown command 'fly'"},
         {{"--module", "x.so", "fly", "OUT"}, 2, "unknown command 'fly'"},
@@ -150,6 +158,9 @@ TEST_F(DriveTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << "expected '" << c.message << "' in: " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(result.err.rfind("drive: ", 0), 0u) << result.err;
+        for (const char* parser_words : {"required", "Could not convert", "not expected", "INT", "Value "}) {
+            EXPECT_EQ(result.err.find(parser_words), std::string::npos) << "the parser's words: " << result.err;
+        }
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"plain-file"}) << c.message;
     }
 }

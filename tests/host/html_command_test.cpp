@@ -60,11 +60,11 @@ TEST_F(HtmlCommandTest, BadInputFailsWithOneLineAndLeavesWhatWasThere) {
         std::string message;
     };
     const Case cases[] = {
-        {{"html"}, 2, "FILE is required"},
+        {{"html"}, 2, "html needs the output FILE"},
         {{"html", (folder_ / "missing" / "drive.html").string()}, 1, "does not exist"},
         {{"html", (folder_ / "plain-file" / "drive.html").string()}, 1, "Not a directory"},
         {{"html", (folder_ / "a-folder").string()}, 1, "cannot write"},
-        {{"html", "a.html", "b.html"}, 2, "b.html"},
+        {{"html", "a.html", "b.html"}, 2, "unexpected argument 'b.html'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;

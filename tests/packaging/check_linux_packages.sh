@@ -180,7 +180,8 @@ for name in deb tgz; do
   [ "$status" -eq 1 ] || fail "$name: the scene program ended with $status, not the stand-in's 1"
   echo "ok: $name: drive records without being told where the library is; scene ends with 1"
 
-  for page in drive scene; do
+  # FrameBytes(3) is a link to DrawFrame(3), in the development package.
+  for page in drive scene DrawFrame FrameBytes; do
     found=$(MANPATH="$root/share/man" man -w "$page") || fail "$name: man finds no page for $page"
     warnings=$(MANWIDTH=80 man --warnings -l "$found" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$name: the manual page of $page has faults: $warnings"
@@ -243,6 +244,8 @@ cmake --build "$scratch/installed-cmake-host" >/dev/null
 for page in drive scene; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "installed: man does not find the page of $page"
 done
+[ "$(man -w DrawFrame)" = /usr/share/man/man3/DrawFrame.3.gz ] || fail "installed: man does not find DrawFrame(3)"
+[ -n "$(man FrameBytes 2>/dev/null | grep DrawFrame)" ] || fail "installed: man FrameBytes does not show DrawFrame(3)"
 # bash-completion loads a command's completion on first use, from its folder.
 completed=$(bash -c 'source /usr/share/bash-completion/bash_completion
   __load_completion drive || exit 1
