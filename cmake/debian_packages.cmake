@@ -3,12 +3,18 @@
 #   development -> libscene-dev: the header, the libscene.so link, the CMake
 #                                package and the pkg-config file;
 #   programs    -> scene:        drive and scene, the stand-in runtime, the
-#                                manual pages and drive's bash completion.
+#                                manual pages and drive's bash completion;
+#   libretro    -> libretro-scene: the libretro core, with the files the
+#                                frontends read (named as Debian names cores).
 # Each carries the licence (debian/copyright), a changelog and, where a
 # lintian tag is wrong for it, an override with its reason. The .tar.gz is
 # not split: it holds the same files as the three packages together.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL library development programs)
+set(scene_deb_components library development programs)
+if(SCENE_BUILD_LIBRETRO)
+  list(APPEND scene_deb_components libretro)
+endif()
+set(CPACK_COMPONENTS_ALL ${scene_deb_components})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_SCENE_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
@@ -72,6 +78,17 @@ scene is the process entry: it ends with the device type the game runtime
 reports as its exit status; a stand-in runtime, off the library path,
 answers for machines without one.")
 
+set(CPACK_DEBIAN_LIBRETRO_PACKAGE_NAME libretro-scene)
+set(CPACK_DEBIAN_LIBRETRO_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_LIBRETRO_PACKAGE_SUGGESTS "retroarch | gnome-games-app")
+set(CPACK_DEBIAN_LIBRETRO_DESCRIPTION "retro driving scene renderer - libretro core
+A 160 x 96 retro driving scene at 30 frames a second, to play in libretro
+frontends such as RetroArch and GNOME Games: a sunset sky, a banded sun, a
+skyline and a road with a car steered with the d-pad or the left stick.
+
+The core starts without content. Its save states hold the frame and the
+car's column, so the frontend's rewind, run-ahead and netplay work.")
+
 # The licence and the changelog in every package, where Debian looks for them.
 set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
 add_custom_command(OUTPUT ${changelog_gz}
@@ -79,7 +96,7 @@ add_custom_command(OUTPUT ${changelog_gz}
   COMMAND gzip -9nc ${debian_dir}/changelog > ${changelog_gz}
   DEPENDS ${debian_dir}/changelog VERBATIM)
 add_custom_target(debian_changelog ALL DEPENDS ${changelog_gz})
-foreach(component library development programs)
+foreach(component ${scene_deb_components})
   string(TOUPPER ${component} upper)
   set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   install(FILES ${debian_dir}/copyright ${changelog_gz}

@@ -1,8 +1,9 @@
 # Hardening of what the Linux packages ship, as Debian builds its own:
 #   - every ELF file binds all symbols at load (bind-now) behind read-only
 #     relocations (relro);
-#   - the programs are position-independent executables, and their code is
-#     compiled with fortified C library calls and stack protection.
+#   - the programs are position-independent executables, and their code (and
+#     the libretro core's own) is compiled with fortified C library calls and
+#     stack protection.
 # The library and the stand-in runtime get the linker flags only: they use no
 # C runtime, so there is nothing to fortify or protect with it.
 include(CheckPIESupported)
@@ -25,7 +26,7 @@ foreach(target scene scene_xgameruntime)
     target_link_libraries(${target} PRIVATE scene_bind_now)
   endif()
 endforeach()
-foreach(target scene_drive scene_drive_host scene_module_loader scene_entry)
+foreach(target scene_drive scene_drive_host scene_module_loader scene_entry scene_libretro)
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_link_libraries(${target} PRIVATE scene_hardened)

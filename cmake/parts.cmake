@@ -64,6 +64,7 @@ scene_part(SCENE_BUILD_TESTS AUTO "Build the tests")
 scene_part(SCENE_BUILD_HOST AUTO "Build drive (Linux) or drive.exe (Windows)")
 scene_part(SCENE_BUILD_ENTRY AUTO "Build the entry program scene and the stand-in runtime (Linux)")
 scene_part(SCENE_BUILD_WEB AUTO "Build scene.wasm and the page, which drive carries for drive html")
+scene_part(SCENE_BUILD_LIBRETRO AUTO "Build scene_libretro, the core for libretro frontends (RetroArch, retro-gtk)")
 scene_part(SCENE_BUILD_PACKAGES AUTO "Make the packages (CPack) and install the stand-in runtime")
 # Off unless asked for, as each needs a build of its own kind.
 scene_part(SCENE_BUILD_BENCH OFF "Build the benchmarks")
@@ -97,6 +98,21 @@ scene_part_decide(SCENE_BUILD_HOST "drive")
 if(WIN32)
   set(SCENE_BUILD_ENTRY OFF)
 endif()
+
+# libretro.h is one header for every architecture, so a cross build takes the
+# build machine's, outside the target's root where its toolchain looks.
+# SCENE_LIBRETRO_INCLUDE_DIR names another folder, or one without it (as the
+# configure checks do to stand for a machine without the package).
+if(SCENE_BUILD_LIBRETRO)
+  find_path(SCENE_LIBRETRO_INCLUDE_DIR libretro.h PATHS /usr/include/libretro-common NO_DEFAULT_PATH
+    NO_CMAKE_FIND_ROOT_PATH)
+  set(scene_libretro_header OFF)
+  if(EXISTS "${SCENE_LIBRETRO_INCLUDE_DIR}/libretro.h")
+    set(scene_libretro_header ON)
+  endif()
+  scene_part_needs(SCENE_BUILD_LIBRETRO scene_libretro_header "libretro.h (Debian package retroarch-dev)")
+endif()
+scene_part_decide(SCENE_BUILD_LIBRETRO "the libretro core")
 
 scene_part_needs_package(SCENE_BUILD_BENCH benchmark libbenchmark-dev)
 scene_part_decide(SCENE_BUILD_BENCH "the benchmarks")

@@ -20,4 +20,6 @@ void SteerCar(std::int32_t steer) {
 
 std::int32_t CarX() { return carX; }
 
+void PlaceCar(std::int32_t column) { __atomic_store_n(&carX, SteeredColumn(column, 0), __ATOMIC_RELAXED); }
+
 }  // namespace scene

@@ -53,4 +53,9 @@ void SteerCar(std::int32_t steer);
 // The remembered car position, always within 19..141.
 std::int32_t CarX();
 
+// Puts the car at `column`, clamped to 19..141, without steering: for a
+// restored save state, whose column steering alone may not reach from here.
+// Hidden like the rest: the library still exports DrawFrame alone.
+void PlaceCar(std::int32_t column);
+
 }  // namespace scene

@@ -24,16 +24,20 @@ native_packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgt
                  lld libc++-14-dev-wasm32 wasi-libc  # scene.wasm, carried by drive for drive html
                  xvfb xauth xdotool  # drive window on a virtual X display, with keys pressed
                  ffmpeg  # the docs' example that makes a video of drive raw
-                 imagemagick)  # import: a screenshot of the whole virtual display (full screen test)
+                 imagemagick   # import: a screenshot of the whole virtual display (full screen test)
+                 # the libretro core: its header, and the frontends that play it in the tests
+                 # (RetroArch on the virtual display; retro-gtk from Python); its metainfo's validator
+                 retroarch retroarch-dev gir1.2-retro-1 python3-gi appstream)
 
 # What cross-building for the other Debian architectures (arm64, i386, armhf,
 # s390x, riscv64, ppc64el) and running their tests under emulation needs.
 cross_packages=(g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
-                g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu qemu-user)
+                g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu qemu-user
+                retroarch-dev)  # libretro.h, the same for every architecture
 
 # What cross-building the Windows image and testing it and the viewer under
 # Wine, on a virtual X display, needs.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth)
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 python3-pefile xvfb xauth retroarch-dev)
 
 # What testing scene.wasm and the page needs: node (npm ci brings puppeteer-core)
 # and Debian's chromium, driven headless; Pillow decodes the page's GIFs.

@@ -5,8 +5,9 @@
 #                 type and with Debug: it gets the library alone (no tests, no
 #                 other part), optimised (.text at most twice REFERENCE's),
 #                 links scene::scene and draws the first bytes of the picture;
-#   top-level     a plain configure of this tree says what it skips, also when
-#                 configured again, and builds the library;
+#   top-level     a plain configure of this tree says what it skips (the
+#                 libretro core too, without libretro.h), also when configured
+#                 again, and builds the library;
 #   asked-for     asking for drive without SDL2 stops, naming the package;
 #   build-tree    a host finds the package in BUILD_DIR itself (scene_DIR),
 #                 links scene::scene and draws the first bytes.
@@ -22,6 +23,8 @@ unfindable=()
 for package in GTest SDL2 PNG GIF CLI11; do
   unfindable+=("-DCMAKE_DISABLE_FIND_PACKAGE_$package=ON")
 done
+# libretro.h is a header, not a CMake package: its folder is named, empty.
+unfindable+=("-DSCENE_LIBRETRO_INCLUDE_DIR=$scratch/no-libretro-header")
 
 # configure LOG ARGUMENTS...: runs cmake, keeping what it says in LOG.
 configure() {
@@ -82,11 +85,14 @@ top-level)
       grep -q "^-- Skipping drive: .*$package" "$scratch/$run.log" ||
         fail "the $run configure did not say it skips drive for lack of $package"
     done
+    grep -q "^-- Skipping the libretro core: .*libretro.h (Debian package retroarch-dev)" "$scratch/$run.log" ||
+      fail "the $run configure did not say it skips the libretro core for lack of libretro.h"
   done
   grep "^-- Skipping" "$scratch/again.log"
   cmake --build "$scratch/build" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the build failed"; }
   [ -f "$scratch/build/bin/libscene.so.1" ] || fail "no library was built"
   [ ! -e "$scratch/build/bin/drive" ] || fail "drive was built without its packages"
+  [ ! -e "$scratch/build/bin/scene_libretro.so" ] || fail "the libretro core was built without its header"
   echo "ok: a top-level configure without the optional packages says what it skips and builds the library"
   ;;
 asked-for)

@@ -11,18 +11,21 @@
 #     build's drive records, scene ends with the stand-in's 1, the manual
 #     pages render, and a host uses the library from C through pkg-config
 #     (normalised paths) and through find_package, and from Python ctypes;
+#   - libretro-scene holds the core where Debian's cores go, the descriptor
+#     beside it, RetroArch's info file and a metainfo file AppStream accepts;
 #   - installed on the machine (as root, where none of them is installed
 #     yet): the ldconfig trigger makes the library known, man and
-#     bash-completion find their files, hosts need no paths at all; then
-#     removed with apt-get remove, leaving no package half removed (state
-#     rc) and none of their files behind; a failing check purges them.
+#     bash-completion find their files, hosts need no paths at all, retro-gtk
+#     plays the core the installed descriptor names; then removed with
+#     apt-get remove, leaving no package half removed (state rc) and none of
+#     their files behind; a failing check purges them.
 #   check_linux_packages.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 embed_dir=$source_dir/tests/embed
-packages=(libscene1 libscene-dev scene)
+packages=(libscene1 libscene-dev scene libretro-scene)
 # This machine's architecture, as Debian names its library folder (x86_64-linux-gnu, ...).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 allowed_overrides=" shared-library-lacks-prerequisites "
@@ -128,6 +131,25 @@ done
 [[ "$(dpkg-deb -f "${debs[2]}" Depends)" == *"libscene1 "* ]] || fail "scene does not depend on libscene1, which drive loads"
 echo "ok: the dependencies cover every library needed from outside each package"
 
+# The core and what the frontends read, where Debian's own cores keep theirs.
+core_root=$scratch/each/libretro-scene/usr
+for file in "lib/$multiarch/libretro/scene_libretro.so" "lib/$multiarch/libretro/scene.libretro" \
+            share/libretro/info/scene_libretro.info share/metainfo/org.example.scene.libretro.metainfo.xml; do
+  [ -f "$core_root/$file" ] || fail "libretro-scene: no /usr/$file"
+done
+grep -qx 'Module=scene_libretro.so' "$core_root/lib/$multiarch/libretro/scene.libretro" ||
+  fail "libretro-scene: scene.libretro does not name the core beside it"
+# RetroArch reads key = "value" lines; nothing it does headless shows the
+# display name, so the keys a player's menu shows are checked here.
+info=$core_root/share/libretro/info/scene_libretro.info
+for key in display_name authors license categories supports_no_game savestate; do
+  grep -Eq "^$key = \"[^\"]+\"\$" "$info" || fail "libretro-scene: the info file has no $key"
+done
+grep -qx 'supports_no_game = "true"' "$info" || fail "libretro-scene: the info file does not say it starts without content"
+appstreamcli validate --no-net "$core_root/share/metainfo/org.example.scene.libretro.metainfo.xml" >"$scratch/appstream.log" 2>&1 ||
+  { cat "$scratch/appstream.log"; fail "libretro-scene: appstreamcli does not accept the metainfo"; }
+echo "ok: libretro-scene holds the core, its descriptor, its info file and metainfo AppStream accepts"
+
 "$build_dir/bin/drive" raw --frames 20 --steer weave >"$scratch/expected.rgb"
 # What a host prints: the first pixel's colour, then the frame's checksum.
 expected_frame="$(/usr/bin/python3 "$source_dir/tests/golden/first_pixel.py" "$source_dir/tests/golden/fresh-frame-0.png") $("$build_dir/bin/drive" raw --frames 1 | sha256sum | cut -c1-64)"
@@ -230,11 +252,15 @@ completed=$(bash -c 'source /usr/share/bash-completion/bash_completion
   COMP_WORDS=(drive gi); COMP_CWORD=1; _drive; echo "${COMPREPLY[*]}"') || true
 [ "$completed" = gif ] || fail "installed: bash completes 'drive gi' with '$completed', not 'gif'"
 echo "ok: installed: ldconfig knows the library; C, CMake and Python hosts need no paths; man and bash-completion find drive"
+/usr/bin/python3 "$source_dir/tests/retro/check_retro_gtk.py" "/usr/lib/$multiarch/libretro/scene.libretro" \
+  "/usr/lib/$multiarch/libscene.so.1" 2>/dev/null || fail "installed: retro-gtk does not play the installed core"
+echo "ok: installed: retro-gtk boots the core the installed scene.libretro names, and it plays exactly"
 
-# Removed, not purged: the library goes with the packages that depend on it,
-# and none of them stays behind half removed (state rc), so there is nothing
-# left to purge. (A failing check still purges them, on exit.)
-apt-get remove -y -qq -o DPkg::Lock::Timeout=600 libscene1 >"$scratch/apt.log" 2>&1 ||
+# Removed, not purged: the library goes with the packages that depend on it
+# (libretro-scene, which needs no library of ours, is named too), and none of
+# them stays behind half removed (state rc), so there is nothing left to
+# purge. (A failing check still purges them, on exit.)
+apt-get remove -y -qq -o DPkg::Lock::Timeout=600 libscene1 libretro-scene >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log"; fail "the packages did not uninstall"; }
 for package in "${packages[@]}"; do
   state=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | xargs) || true

@@ -25,6 +25,8 @@ EXPECTED = {
     "include/scene/scene.h",
     "stand-in-runtime/xgameruntime.dll",
     "stand-in-runtime/README.txt",
+    "libretro/scene_libretro.dll",
+    "libretro/scene_libretro.info",
 }
 
 archive = zipfile.ZipFile(sys.argv[1])
@@ -86,7 +88,7 @@ for path in ("bin/scene.exe", "bin/drive.exe"):
         expect(len(icons) == 1, "%s has an icon" % path)
 
 for path, name in sorted(inside.items()):
-    if path.lower().endswith((".txt", ".h")):
+    if path.lower().endswith((".txt", ".h", ".info")):
         text = archive.read(name)
         expect(text.count(b"\n") == text.count(b"\r\n") > 0, "%s has CRLF line endings" % path)
 
