@@ -50,8 +50,16 @@ async function withSite(folder, options, use) {
   try {
     await use(`http://127.0.0.1:${site.address().port}/`);
   } finally {
-    await new Promise((resolve) => site.close(resolve));
+    await stopServing(site);
   }
+}
+
+// close() waits for every connection to end, and a browser keeps some open
+// (kept alive, or opened ahead of a request that never comes) for minutes.
+function stopServing(site) {
+  const closed = new Promise((resolve) => site.close(resolve));
+  site.closeAllConnections();
+  return closed;
 }
 
 before(async () => {
@@ -63,7 +71,7 @@ before(async () => {
 
 after(async () => {
   await chromium?.close();
-  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  if (server) await stopServing(server);
   rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -304,7 +312,7 @@ test('a module without the scene exports says the scene cannot start', async () 
     assert.match(await page.$eval('#help', (help) => help.textContent), /does not export memory, DrawFrame/);
   } finally {
     await page.close();
-    await new Promise((resolve) => other.close(resolve));
+    await stopServing(other);
   }
 });
 
