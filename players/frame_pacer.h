@@ -29,10 +29,7 @@ public:
     // The due frame has been shown; `now` is the time after showing it.
     void Next(Clock::time_point now = Clock::now()) {
         ++shown_;
-        if (now - Due() > LongestCatchUp) {
-            start_ = now;
-            shown_ = 0;
-        }
+        if (now - Due() > LongestCatchUp) Restart(now);
     }
 
     // Frames from `now` on, the first due at once: after a pause, none are
