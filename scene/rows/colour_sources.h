@@ -129,20 +129,23 @@ inline constexpr RowSources SourcesOfRow = FindRowSources<Band, Row>();
 // Every frame is one of the band's phases: frames a whole number of phases
 // on, and frames on the far side of the 32-bit wrap, give the colour of
 // their phase. Checked at every phase for each source's own pixel, and at
-// three frames for every pixel (each pixel shares its source's colours in
-// the phases themselves), which keeps the check a small part of the build.
+// three frames for every pixel against its signature (each pixel shares its
+// source's colours in the phases themselves), which keeps the check a small
+// part of the build.
 template <typename Band>
 constexpr bool RepeatsAt(std::int32_t row, std::int32_t column, std::uint32_t frame) {
     return Band::Color(row, column, frame) == Band::Color(row, column, frame % Band::FramePhases);
 }
 
-template <typename Band>
-constexpr PlanCheck CheckBandRow(std::int32_t row) {
+template <typename Band, std::int32_t Row>
+constexpr PlanCheck CheckBandRow() {
     constexpr std::uint32_t phases = Band::FramePhases;
+    const RowSignatures& found = SignaturesOfRow<Band, Row>;
     for (std::int32_t column = 0; column < FrameWidth; ++column) {
+        const Signature& signature = found.signatures.items[found.of_column[column]];
         for (const std::uint32_t frame : {phases, 0x80000001u, 0xFFFFFFFFu}) {
-            if (!RepeatsAt<Band>(row, column, frame))
-                return {Assumption::BandsRepeatAfterTheirFramePhases, row, column};
+            if (Band::Color(Row, column, frame) != signature.color[frame % phases])
+                return {Assumption::BandsRepeatAfterTheirFramePhases, Row, column};
         }
     }
     return {};
@@ -164,13 +167,18 @@ constexpr PlanCheck CheckSourcesRepeat() {
     return {};
 }
 
-// Everything the band's rows rely on, checked once.
-template <typename Band>
+// Everything rows First .. End - 1 of the band rely on, checked once. Each
+// file checks the rows it writes; the sources are the whole band's.
+template <typename Band, std::int32_t First, std::int32_t End>
 constexpr PlanCheck CheckBand() {
     if (SourcesOf<Band>.overflow.broken != Assumption::Holds) return SourcesOf<Band>.overflow;
     const PlanCheck sources = CheckSourcesRepeat<Band>();
     if (sources.broken != Assumption::Holds) return sources;
-    return CheckRows<CheckBandRow<Band>, Band::FirstRow, Band::EndRow>();
+    PlanCheck first;
+    ForEachIndex<End - First>([&](auto offset) {
+        if (first.broken == Assumption::Holds) first = CheckBandRow<Band, First + offset>();
+    });
+    return first;
 }
 
 }  // namespace scene

@@ -33,6 +33,7 @@ SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours,
     return bytes;
 }
 
+// Store `Store` of row `Row` put together from its plan.
 template <typename Band, std::int32_t Row, std::int32_t Store>
 SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
     constexpr StorePlan plan = StorePlansOf<Band, Row>.store[Store];
@@ -40,31 +41,47 @@ SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
                                                       std::make_integer_sequence<std::int32_t, plan.piece_count - 1>{});
 }
 
-// One unit of a row: its three stores, the car laid over them in the car's
-// rows, then written in order.
+// A row without the car: each store put together and written in turn.
+template <typename Band, std::int32_t Row, std::int32_t... Store>
+SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* row_bytes, const BandColours<Band>& colours,
+                                  std::integer_sequence<std::int32_t, Store...>) {
+    (StoreInOrder(row_bytes + StoreBytes * Store, AssembleStore<Band, Row, Store>(colours)), ...);
+}
+
+// A unit of a row with the car: its three stores put together, the car laid
+// over them, then written in order.
 template <typename Band, std::int32_t Row, std::int32_t Unit>
-SCENE_ALWAYS_INLINE void WriteUnit(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer* car) {
+SCENE_ALWAYS_INLINE void WriteCarUnit(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer& car) {
     constexpr std::int32_t first = StoresPerUnit * Unit;
     Bytes16 stores[StoresPerUnit] = {AssembleStore<Band, Row, first>(colours),
                                      AssembleStore<Band, Row, first + 1>(colours),
                                      AssembleStore<Band, Row, first + 2>(colours)};
-    if constexpr (IsCarRow(Row)) car->Over<Row, Unit>(stores);
+    car.Over<Row, Unit>(stores);
     for (std::int32_t store = 0; store < StoresPerUnit; ++store) {
         StoreInOrder(row_bytes + StoreBytes * (first + store), stores[store]);
     }
 }
 
 template <typename Band, std::int32_t Row, std::int32_t... Unit>
-SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
-                                  std::integer_sequence<std::int32_t, Unit...>) {
-    (WriteUnit<Band, Row, Unit>(pixels + RowBytes * Row, colours, car), ...);
+SCENE_ALWAYS_INLINE void WriteCarRow(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer& car,
+                                     std::integer_sequence<std::int32_t, Unit...>) {
+    (WriteCarUnit<Band, Row, Unit>(row_bytes, colours, car), ...);
+}
+
+template <typename Band, std::int32_t Row>
+SCENE_ALWAYS_INLINE void WriteAnyRow(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car) {
+    if constexpr (IsCarRow(Row)) {
+        WriteCarRow<Band, Row>(pixels + RowBytes * Row, colours, *car,
+                               std::make_integer_sequence<std::int32_t, UnitsPerRow>{});
+    } else {
+        WriteRow<Band, Row>(pixels + RowBytes * Row, colours, std::make_integer_sequence<std::int32_t, StoresPerRow>{});
+    }
 }
 
 template <typename Band, std::int32_t First, std::int32_t... Offset>
 SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car,
                                    std::integer_sequence<std::int32_t, Offset...>) {
-    (WriteRow<Band, First + Offset>(pixels, colours, car, std::make_integer_sequence<std::int32_t, UnitsPerRow>{}),
-     ...);
+    (WriteAnyRow<Band, First + Offset>(pixels, colours, car), ...);
 }
 
 // Rows First .. End - 1 of the band, top to bottom, into the picture at
@@ -74,7 +91,7 @@ template <typename Band, std::int32_t First, std::int32_t End>
 SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* __restrict pixels, const BandColours<Band>& colours,
                                    const CarLayer* car = nullptr) {
     static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
-    if constexpr (Plannable<CheckBand<Band>()>) {
+    if constexpr (Plannable<CheckBand<Band, First, End>()>) {
         WriteRows<Band, First>(pixels, colours, car, std::make_integer_sequence<std::int32_t, End - First>{});
     }
 }

@@ -18,6 +18,7 @@ cases=(
   "a sky of many colours|sky_band.h|SkyColor|    if (row < 20) return 0x010203u * static_cast<Rgb>(column);|rows/sky_rows.cpp|BandsHaveAtMost64Colours, 0, 64"
   "a third car colour|car.h|CarPaint|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|rows/car_rows.cpp|CarRowsHaveAtMostTwoColours, 79"
   "a ground on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 0) return 0x123456;|rows/ground_rows.cpp|BandsRepeatAfterTheirFramePhases, 40, 0"
+  "one pixel of a car row on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 1 \&\& row == 80) return 0x123456;|rows/car_rows.cpp|BandsRepeatAfterTheirFramePhases, 80, 1"
   "a striped verge|ground_band.h|GroundColor|    if (row > 90 \&\& column % 2 == 0) return 0x111111;|rows/ground_rows.cpp|builds"
 )
 for case in "${cases[@]}"; do
