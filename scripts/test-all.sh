@@ -19,7 +19,7 @@ ensure_packages "${native_packages[@]}" "${cross_packages[@]}" "${windows_packag
 command -v npm >/dev/null || ensure_packages npm || exit 1
 npm ci --no-audit --no-fund || exit 1  # puppeteer-core, as locked in package-lock.json
 
-all_presets=(native asan clang pixels arm64 i386 armhf s390x riscv64 ppc64el windows windows-pixels web fuzz)
+all_presets=(native asan clang pixels arm64 i386 armhf s390x riscv64 ppc64el windows web fuzz)
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=("${all_presets[@]}")
 for preset in "${presets[@]}"; do

@@ -69,9 +69,19 @@ inline constexpr RowSignatures SignaturesOfRow = FindRowSignatures<Band>(Row);
 
 struct ColourSources {
     Signatures signatures;
-    std::int32_t row[MostSources]{};  // a pixel of each source
+    std::int32_t row[MostSources]{};  // a pixel of each source, in the first row it is met in
     std::int32_t column[MostSources]{};
+    std::int32_t last_row[MostSources]{};  // the last row it is met in
     PlanCheck overflow;  // the first pixel that found no room
+
+    // A source met in one row only is made in that row, not with the band's.
+    constexpr bool OfOneRow(std::int32_t source) const { return row[source] == last_row[source]; }
+    // The place of a source met in more rows among those, or their count.
+    constexpr std::int32_t SharedBefore(std::int32_t source) const {
+        std::int32_t shared = 0;
+        for (std::int32_t before = 0; before < source; ++before) shared += OfOneRow(before) ? 0 : 1;
+        return shared;
+    }
 };
 
 template <typename Band>
@@ -97,6 +107,7 @@ constexpr ColourSources FindSources() {
                 sources.row[source] = row;
                 sources.column[source] = column;
             }
+            sources.last_row[source] = row;
         }
     });
     return sources;

@@ -23,19 +23,28 @@ SCENE_ALWAYS_INLINE Bytes16 BytesFrom() {
 // A store's bytes: its first piece's colour, each later piece taking over
 // from its first byte to the end of the store. One function for each plan
 // and phase, shared by every store that has them.
+template <std::int32_t Colour, std::int32_t Phase, typename Band>
+SCENE_ALWAYS_INLINE Bytes16 ColourAt(const StoreColours<Band>& colours) {
+    if constexpr (Colour >= 0) {
+        return colours.band.of_shared_source[Colour].at[Phase];
+    } else {
+        return colours.own[-1 - Colour].at[Phase];
+    }
+}
+
 template <StorePlan Plan, std::int32_t Phase, typename Band, std::int32_t... Later>
-SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours,
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const StoreColours<Band>& colours,
                                           std::integer_sequence<std::int32_t, Later...>) {
-    Bytes16 bytes = colours.of_source[Plan.source[0]].at[Phase];
+    Bytes16 bytes = ColourAt<Plan.colour[0], Phase>(colours);
     ((bytes = TakeWhere(BytesFrom<Plan.first_byte[Later + 1]>(), bytes,
-                        colours.of_source[Plan.source[Later + 1]].at[Phase])),
+                        ColourAt<Plan.colour[Later + 1], Phase>(colours))),
      ...);
     return bytes;
 }
 
 // Store `Store` of row `Row` put together from its plan.
 template <typename Band, std::int32_t Row, std::int32_t Store>
-SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
+SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const StoreColours<Band>& colours) {
     constexpr StorePlan plan = StorePlansOf<Band, Row>.store[Store];
     return AssembleStore<plan, Store % StoresPerUnit>(colours,
                                                       std::make_integer_sequence<std::int32_t, plan.piece_count - 1>{});
@@ -43,7 +52,7 @@ SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const BandColours<Band>& colours) {
 
 // A row without the car: each store put together and written in turn.
 template <typename Band, std::int32_t Row, std::int32_t... Store>
-SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* row_bytes, const BandColours<Band>& colours,
+SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* row_bytes, const StoreColours<Band>& colours,
                                   std::integer_sequence<std::int32_t, Store...>) {
     (StoreInOrder(row_bytes + StoreBytes * Store, AssembleStore<Band, Row, Store>(colours)), ...);
 }
@@ -51,7 +60,7 @@ SCENE_ALWAYS_INLINE void WriteRow(std::uint8_t* row_bytes, const BandColours<Ban
 // A unit of a row with the car: its three stores put together, the car laid
 // over them, then written in order.
 template <typename Band, std::int32_t Row, std::int32_t Unit>
-SCENE_ALWAYS_INLINE void WriteCarUnit(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer& car) {
+SCENE_ALWAYS_INLINE void WriteCarUnit(std::uint8_t* row_bytes, const StoreColours<Band>& colours, const CarLayer& car) {
     constexpr std::int32_t first = StoresPerUnit * Unit;
     Bytes16 stores[StoresPerUnit] = {AssembleStore<Band, Row, first>(colours),
                                      AssembleStore<Band, Row, first + 1>(colours),
@@ -63,13 +72,21 @@ SCENE_ALWAYS_INLINE void WriteCarUnit(std::uint8_t* row_bytes, const BandColours
 }
 
 template <typename Band, std::int32_t Row, std::int32_t... Unit>
-SCENE_ALWAYS_INLINE void WriteCarRow(std::uint8_t* row_bytes, const BandColours<Band>& colours, const CarLayer& car,
+SCENE_ALWAYS_INLINE void WriteCarRow(std::uint8_t* row_bytes, const StoreColours<Band>& colours, const CarLayer& car,
                                      std::integer_sequence<std::int32_t, Unit...>) {
     (WriteCarUnit<Band, Row, Unit>(row_bytes, colours, car), ...);
 }
 
 template <typename Band, std::int32_t Row>
-SCENE_ALWAYS_INLINE void WriteAnyRow(std::uint8_t* pixels, const BandColours<Band>& colours, const CarLayer* car) {
+SCENE_ALWAYS_INLINE void WriteAnyRow(std::uint8_t* pixels, const BandColours<Band>& band, const CarLayer* car) {
+    constexpr const ColourSources& sources = SourcesOf<Band>;
+    constexpr const OwnSources<Band, Row>& own_sources = OwnSourcesOf<Band, Row>;
+    StoreColour own[own_sources.count > 0 ? own_sources.count : 1];
+    ForEachIndex<own_sources.count>([&](auto k) SCENE_INLINE_LAMBDA {
+        constexpr std::int32_t source = own_sources.source[k];
+        own[k] = MadeAtRunTime(StoreColourOf(Band::Color(sources.row[source], sources.column[source], band.frame)));
+    });
+    const StoreColours<Band> colours{band, own};
     if constexpr (IsCarRow(Row)) {
         WriteCarRow<Band, Row>(pixels + RowBytes * Row, colours, *car,
                                std::make_integer_sequence<std::int32_t, UnitsPerRow>{});
