@@ -10,8 +10,9 @@
 #   scripts/test-all.sh web asan    only these, in this order
 #
 # Every preset runs even when one before it fails; ctest's own output stays in
-# the log. A table at the end gives each preset's tests, passes, failures and
-# minutes, and the exit status is 1 if anything failed.
+# the log. A table at the end gives each preset's tests, passes, failures,
+# minutes and CPU minutes (user + system, of the processes waited for), and
+# the exit status is 1 if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure_packages.sh
@@ -29,11 +30,18 @@ for preset in "${presets[@]}"; do
   fi
 done
 
+# CPU seconds (user + system) used so far by the processes this script waited
+# for: the children's times of this shell (fields 16 and 17 of its stat).
+clock_ticks=$(getconf CLK_TCK)
+children_cpu_seconds() {
+  awk -v ticks="$clock_ticks" '{ printf "%.0f", ($16 + $17) / ticks }' "/proc/$$/stat"
+}
+
 summary=()
 failed_any=0
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
-  started=$(date +%s)
+  started=$(date +%s) started_cpu=$(children_cpu_seconds)
   tests="-" passed="-" failed="-" outcome=""
   ctest_log=$(mktemp)
   if ! cmake --preset "$preset" >/dev/null; then
@@ -53,11 +61,13 @@ for preset in "${presets[@]}"; do
   rm -f "$ctest_log"
   [ -z "$outcome" ] || failed_any=1
   minutes=$(awk -v s=$(( $(date +%s) - started )) 'BEGIN { printf "%.1f", s / 60 }')
-  summary+=("$(printf '%-15s %6s %7s %7s %8s  %s' "$preset" "$tests" "$passed" "$failed" "$minutes" "${outcome:-ok}")")
+  cpu_minutes=$(awk -v s=$(( $(children_cpu_seconds) - started_cpu )) 'BEGIN { printf "%.1f", s / 60 }')
+  summary+=("$(printf '%-15s %6s %7s %7s %8s %8s  %s' "$preset" "$tests" "$passed" "$failed" "$minutes" "$cpu_minutes" \
+    "${outcome:-ok}")")
 done
 
 echo
 echo "=== summary ==="
-printf '%-15s %6s %7s %7s %8s  %s\n' preset tests passed failed minutes outcome
+printf '%-15s %6s %7s %7s %8s %8s  %s\n' preset tests passed failed minutes "CPU min" outcome
 printf '%s\n' "${summary[@]}"
 exit "$failed_any"
