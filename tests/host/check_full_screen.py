@@ -5,8 +5,9 @@ the window at its old place and size.
 
     check_full_screen.py DRIVE
 
-Runs itself under xvfb-run; exits 77 (skipped) when xvfb-run, xdotool or
-import (imagemagick) is missing.
+Starts an X server of its own (Xvfb, on a display number it finds free
+itself); exits 77 (skipped) when Xvfb, xdotool or import (imagemagick) is
+missing.
 """
 import os
 import shutil
@@ -78,16 +79,36 @@ def screen_fault(shot, frames):
 
 def main():
     drive = sys.argv[1]
-    if "FULL_SCREEN_CHECK_DISPLAY" not in os.environ:
-        missing = [tool for tool in ("xvfb-run", "xdotool", "import") if shutil.which(tool) is None]
-        if missing:
-            print("skipped: missing " + ", ".join(missing))
-            sys.exit(77)
-        os.environ["FULL_SCREEN_CHECK_DISPLAY"] = "1"
-        screen = f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -nolisten tcp"
-        sys.exit(subprocess.run(["xvfb-run", "--auto-servernum", f"--server-args={screen}",
-                                 sys.executable, *sys.argv]).returncode)
+    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        sys.exit(77)
+    server, os.environ["DISPLAY"] = start_x_server()
+    try:
+        check(drive)
+    finally:
+        server.terminate()
+        server.wait()
 
+
+def start_x_server():
+    """A virtual X display of this script's own: (process, ":N"). Xvfb picks
+    the number and names it when it is ready, so two tests never race for one."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                               "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        fail("Xvfb did not start")
+    return server, ":" + number
+
+
+def check(drive):
     # The frames the window can show: the car never moves, the road's bands repeat every 16.
     raw = subprocess.run([drive, "raw", "--frames", "16"], check=True, capture_output=True).stdout
     size = 3 * FRAME[0] * FRAME[1]
