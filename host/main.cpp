@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "host/commands.h"
 #include "host/failure.h"
@@ -97,6 +98,33 @@ void AddRecordingOptions(CLI::App& command, drive::Recording& recording) {
 }
 
 // The help's parts that CLI11 leaves out: an example, and where to read more.
+// The options and commands of app, for UsageError.
+drive::CommandShape ShapeOf(const CLI::App& command) {
+    drive::CommandShape shape;
+    shape.name = command.get_parent() != nullptr ? command.get_name() : "";
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->get_positional()) {
+            ++shape.positionals;
+            continue;
+        }
+        drive::OptionShape option_shape;
+        for (const std::string& name : option->get_lnames()) option_shape.names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) option_shape.names.push_back("-" + name);
+        option_shape.takes_value = option->get_type_size_max() > 0;
+        option_shape.value_text = option->get_option_text();
+        shape.options.push_back(std::move(option_shape));
+    }
+    return shape;
+}
+
+drive::CommandLineShape CommandLineShapeOf(const CLI::App& app) {
+    drive::CommandLineShape shape{ShapeOf(app), {}};
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        shape.commands.push_back(ShapeOf(*command));
+    }
+    return shape;
+}
+
 std::string Example(const std::string& lines) { return "Example:\n" + lines + "\nSee drive(1) for more."; }
 
 int Main(int argc, char** argv) {
@@ -185,7 +213,7 @@ int Main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // CLI11's own words name its internals ("1 required INT missing") and
         // list extra words in reverse: drive says what was wrong itself.
-        const std::string problem = drive::UsageError(app, argc, argv);
+        const std::string problem = drive::UsageError(CommandLineShapeOf(app), argc, argv);
         if (!problem.empty()) {
             std::fprintf(stderr, "drive: %s\n", problem.c_str());
         } else if (app.get_subcommands().empty()) {
