@@ -2,6 +2,7 @@
 // definition at the source's remembered pixel and laid out for the stores.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scene/rows/colour_sources.h"
@@ -27,12 +28,14 @@ struct BandColours {
     BandColours(const BandColours&) = delete;
     BandColours& operator=(const BandColours&) = delete;
 
+    static constexpr std::int32_t SharedCount = SourcesOf<Band>.SharedBefore(SourcesOf<Band>.signatures.count);
+
     std::uint32_t frame;
-    // The sources met in more than one row, in order.
-    StoreColour of_shared_source[SourcesOf<Band>.SharedBefore(SourcesOf<Band>.signatures.count)];
+    // The sources met in more than one row, in order (one left unused if none is).
+    StoreColour of_shared_source[SharedCount > 0 ? static_cast<std::size_t>(SharedCount) : 1];
 };
 
-// The colours of the sources met in row Row only, made as the row begins:
+// The sources met in row Row only. Their colours are made as the row begins:
 // a row has few, so they stay in registers and are never stored.
 template <typename Band, std::int32_t Row>
 struct OwnSources {
