@@ -20,9 +20,8 @@ SCENE_ALWAYS_INLINE Bytes16 BytesFrom() {
     return MaskOf(BytePlaces() >= static_cast<std::uint8_t>(FirstByte));
 }
 
-// A store's bytes: its first piece's colour, each later piece taking over
-// from its first byte to the end of the store. One function for each plan
-// and phase, shared by every store that has them.
+// A piece's colour as a store of phase `Phase` holds it: one of the band's
+// shared sources, or one of the row's own.
 template <std::int32_t Colour, std::int32_t Phase, typename Band>
 SCENE_ALWAYS_INLINE Bytes16 ColourAt(const StoreColours<Band>& colours) {
     if constexpr (Colour >= 0) {
@@ -32,6 +31,9 @@ SCENE_ALWAYS_INLINE Bytes16 ColourAt(const StoreColours<Band>& colours) {
     }
 }
 
+// A store's bytes: its first piece's colour, each later piece taking over
+// from its first byte to the end of the store. One function for each plan
+// and phase, shared by every store that has them.
 template <StorePlan Plan, std::int32_t Phase, typename Band, std::int32_t... Later>
 SCENE_ALWAYS_INLINE Bytes16 AssembleStore(const StoreColours<Band>& colours,
                                           std::integer_sequence<std::int32_t, Later...>) {
