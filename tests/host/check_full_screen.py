@@ -18,6 +18,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from own_x_display import start_x_server  # noqa: E402
+
 SCREEN = (1280, 1024)
 SCALE = 4  # the window: 640 x 384
 FRAME = (160, 96)
@@ -83,29 +86,15 @@ def main():
     if missing:
         print("skipped: missing " + ", ".join(missing))
         sys.exit(77)
-    server, os.environ["DISPLAY"] = start_x_server()
+    started = start_x_server(*SCREEN)
+    if started is None:
+        fail("Xvfb did not start")
+    server, os.environ["DISPLAY"] = started
     try:
         check(drive)
     finally:
         server.terminate()
         server.wait()
-
-
-def start_x_server():
-    """A virtual X display of this script's own: (process, ":N"). Xvfb picks
-    the number and names it when it is ready, so two tests never race for one."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                               "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        fail("Xvfb did not start")
-    return server, ":" + number
 
 
 def check(drive):

@@ -22,7 +22,9 @@ import tempfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 import frames  # noqa: E402
+from own_x_display import start_x_server  # noqa: E402
 
 CONFIG = """menu_driver = "null"
 video_driver = "gl"
@@ -103,22 +105,10 @@ def play(scratch, display, name, count, extra_config=""):
     return picture.tobytes(), picture.width, picture.height
 
 
-def start_x_server():
-    """A virtual X display of this script's own: (process, ":N")."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-                              pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        sys.exit("FAIL: Xvfb did not start")
-    return server, ":" + number
-
-
-server, display = start_x_server()
+started = start_x_server(640, 480)
+if started is None:
+    sys.exit("FAIL: Xvfb did not start")
+server, display = started
 try:
     scratch_folder = tempfile.TemporaryDirectory(prefix="scene-retroarch-")
     scratch = scratch_folder.name
