@@ -21,8 +21,9 @@ void DriveTest::SetUp() {
 void DriveTest::TearDown() { fs::remove_all(folder_); }
 
 ProgramResult DriveTest::Drive(std::vector<std::string> arguments, const RunOptions& options) {
-    arguments.insert(arguments.begin(), DRIVE_PATH);
-    return RunProgram(arguments, options);
+    std::vector<std::string> command{DRIVE_PATH};
+    command.insert(command.end(), std::make_move_iterator(arguments.begin()), std::make_move_iterator(arguments.end()));
+    return RunProgram(command, options);
 }
 
 std::vector<std::string> DriveTest::FolderContents() const {

@@ -67,9 +67,9 @@ TEST_F(HtmlCommandTest, BadInputFailsWithOneLineAndLeavesWhatWasThere) {
         {{"html", "a.html", "b.html"}, 2, "unexpected argument 'b.html'"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), DRIVE_PATH);
-        const ProgramResult result = RunProgram(arguments);
+        std::vector<std::string> command{DRIVE_PATH};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult result = RunProgram(command);
         EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_EQ(result.err.rfind("drive: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << "expected '" << c.message << "' in: " << result.err;
