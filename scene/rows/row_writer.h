@@ -79,8 +79,20 @@ SCENE_ALWAYS_INLINE void WriteCarRow(std::uint8_t* row_bytes, const StoreColours
     (WriteCarUnit<Band, Row, Unit>(row_bytes, colours, car), ...);
 }
 
+// Where 16-byte values live in registers, each row is inlined into its
+// band's function, so the band is one straight run of stores. Where they do
+// not (i386, armhf, s390x, riscv64), each value is several words, and the
+// register allocator's work grows faster than the function: one function a
+// row keeps it in proportion (riscv64: the ground rows compile in 9 s of CPU
+// in place of 34, and the code is a quarter smaller).
+#if SCENE_VECTOR_REGISTERS
+#define SCENE_ROW_INLINE SCENE_ALWAYS_INLINE
+#else
+#define SCENE_ROW_INLINE [[gnu::noinline]]
+#endif
+
 template <typename Band, std::int32_t Row>
-SCENE_ALWAYS_INLINE void WriteAnyRow(std::uint8_t* pixels, const BandColours<Band>& band, const CarLayer* car) {
+SCENE_ROW_INLINE void WriteAnyRow(std::uint8_t* pixels, const BandColours<Band>& band, const CarLayer* car) {
     constexpr const ColourSources& sources = SourcesOf<Band>;
     constexpr const OwnSources<Band, Row>& own_sources = OwnSourcesOf<Band, Row>;
     StoreColour own[own_sources.count > 0 ? own_sources.count : 1];
