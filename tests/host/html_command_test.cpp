@@ -6,48 +6,26 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/host/run_program.h"
+#include "tests/host/drive_fixture.h"
 
 namespace scene_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class HtmlCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/drive-html-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::vector<std::string> FolderContents() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder_;
-};
+using HtmlCommandTest = DriveTest;
 
 TEST_F(HtmlCommandTest, WritesTheBuiltPageReplacingAnOldFile) {
     const fs::path target = folder_ / "drive.html";
     { std::ofstream(target) << std::string(100000, 'x'); }  // longer than the page: no old tail may remain
-    const ProgramResult result = RunProgram({DRIVE_PATH, "html", target.string()});
+    const ProgramResult result = Drive({"html", target.string()});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(Contents(target), Contents(SCENE_SINGLE_PAGE_PATH));
+    EXPECT_EQ(ReadFile(target.string()), ReadFile(SCENE_SINGLE_PAGE_PATH));
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"drive.html"});
 }
 
@@ -67,9 +45,7 @@ TEST_F(HtmlCommandTest, BadInputFailsWithOneLineAndLeavesWhatWasThere) {
         {{"html", "a.html", "b.html"}, 2, "unexpected argument 'b.html'"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> command{DRIVE_PATH};
-        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-        const ProgramResult result = RunProgram(command);
+        const ProgramResult result = Drive(c.arguments);
         EXPECT_EQ(result.status, c.status) << c.message;
         EXPECT_EQ(result.err.rfind("drive: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << "expected '" << c.message << "' in: " << result.err;
