@@ -1,7 +1,8 @@
-// What the rows take for granted of the per-pixel definitions. Each band and
-// the car are checked once, before any of their rows is planned: a check that
-// fails stops the build with a single error naming the assumption and the
-// row and column where it first fails, and none of those rows is compiled.
+// What the rows take for granted of the per-pixel definitions. The bands are
+// checked as their colour sources are found (source_tables/), the car once,
+// by the compiler, before any of its rows is planned: a check that fails
+// stops the build with a single error naming the assumption and the row and
+// column where it first fails, and none of those rows is compiled.
 #pragma once
 
 #include <cstdint>

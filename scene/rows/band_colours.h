@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scene/rows/colour_sources.h"
+#include "scene/rows/colour_source_tables.h"  // made by the build, from source_tables/
 #include "scene/rows/for_each_index.h"
 #include "scene/rows/store_colour.h"
 
@@ -18,7 +18,7 @@ struct BandColours {
     // stack, and the image has no runtime to do that.
     [[gnu::noinline]] explicit BandColours(std::uint32_t frame_of_call) : frame(frame_of_call) {
         constexpr const ColourSources& sources = SourcesOf<Band>;
-        ForEachIndex<sources.signatures.count>([&](auto source) SCENE_INLINE_LAMBDA {
+        ForEachIndex<sources.count>([&](auto source) SCENE_INLINE_LAMBDA {
             if constexpr (!sources.OfOneRow(source)) {
                 of_shared_source[sources.SharedBefore(source)] =
                     MadeAtRunTime(StoreColourOf(Band::Color(sources.row[source], sources.column[source], frame_of_call)));
@@ -28,7 +28,7 @@ struct BandColours {
     BandColours(const BandColours&) = delete;
     BandColours& operator=(const BandColours&) = delete;
 
-    static constexpr std::int32_t SharedCount = SourcesOf<Band>.SharedBefore(SourcesOf<Band>.signatures.count);
+    static constexpr std::int32_t SharedCount = SourcesOf<Band>.SharedBefore(SourcesOf<Band>.count);
 
     std::uint32_t frame;
     // The sources met in more than one row, in order (one left unused if none is).
@@ -47,7 +47,7 @@ template <typename Band, std::int32_t Row>
 constexpr OwnSources<Band, Row> FindOwnSources() {
     constexpr const ColourSources& sources = SourcesOf<Band>;
     OwnSources<Band, Row> own;
-    for (std::int32_t source = 0; source < sources.signatures.count; ++source) {
+    for (std::int32_t source = 0; source < sources.count; ++source) {
         if (sources.row[source] == Row && sources.OfOneRow(source)) own.source[own.count++] = source;
     }
     return own;

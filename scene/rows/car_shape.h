@@ -48,5 +48,6 @@ constexpr std::int32_t FindEndCarRow() {
     return row;
 }
 inline constexpr std::int32_t EndCarRow = FindEndCarRow();
+inline constexpr std::int32_t MiddleCarRow = FirstCarRow + (EndCarRow - FirstCarRow) / 2;
 
 }  // namespace scene

@@ -8,6 +8,8 @@ extern "C" SCENE_API void DrawFrame(std::uint8_t* pixels, std::uint32_t frame, s
     scene::PaintSkyRows(pixels);
     const scene::GroundColours ground(frame);
     scene::PaintGroundRowsAboveCar(pixels, ground);
-    scene::PaintCarRows(pixels, ground, scene::CarX());
+    const scene::CarLayer car(scene::CarX());
+    scene::PaintCarRowsUpperHalf(pixels, ground, car);
+    scene::PaintCarRowsLowerHalf(pixels, ground, car);
     scene::PaintGroundRowsBelowCar(pixels, ground);
 }

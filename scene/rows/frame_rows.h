@@ -7,6 +7,7 @@
 
 #include "scene/rows/band_colours.h"
 #include "scene/rows/bands.h"
+#include "scene/rows/car_layer.h"
 
 namespace scene {
 
@@ -15,11 +16,13 @@ using GroundColours = BandColours<GroundBand>;
 // Rows 0 .. HorizonRow - 1.
 void PaintSkyRows(std::uint8_t* __restrict pixels);
 
-// Ground rows above the car's rows, then the car's rows with the car at
-// column carX, then the ground rows below them, all in the ground's colours
-// of this frame.
+// Ground rows above the car's rows, then the car's rows with the car laid
+// over them, then the ground rows below them, all in the ground's colours of
+// this frame. The car's rows are in two halves, each a file of its own: as
+// one function, the optimiser's work on them grew faster than their code.
 void PaintGroundRowsAboveCar(std::uint8_t* __restrict pixels, const GroundColours& colours);
-void PaintCarRows(std::uint8_t* __restrict pixels, const GroundColours& colours, std::int32_t carX);
+void PaintCarRowsUpperHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car);
+void PaintCarRowsLowerHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car);
 void PaintGroundRowsBelowCar(std::uint8_t* __restrict pixels, const GroundColours& colours);
 
 }  // namespace scene

@@ -117,14 +117,11 @@ SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* pixels, const BandColours<Band>
 
 // Rows First .. End - 1 of the band, top to bottom, into the picture at
 // `pixels`. `car` is required in the car's rows and unused elsewhere.
-// Nothing is compiled unless the band's assumptions hold.
 template <typename Band, std::int32_t First, std::int32_t End>
 SCENE_ALWAYS_INLINE void WriteRows(std::uint8_t* __restrict pixels, const BandColours<Band>& colours,
                                    const CarLayer* car = nullptr) {
     static_assert(Band::FirstRow <= First && First <= End && End <= Band::EndRow);
-    if constexpr (Plannable<CheckBand<Band, First, End>()>) {
-        WriteRows<Band, First>(pixels, colours, car, std::make_integer_sequence<std::int32_t, End - First>{});
-    }
+    WriteRows<Band, First>(pixels, colours, car, std::make_integer_sequence<std::int32_t, End - First>{});
 }
 
 }  // namespace scene

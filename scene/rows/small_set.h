@@ -1,6 +1,6 @@
 // A set of at most Max values, in the order they were added, for the
-// compile-time searches of the rows (colour sources, the car's half-widths
-// and colours). Linear, since none holds more than a few dozen.
+// compile-time searches of the car's half-widths and colours. Linear, since
+// none holds more than a few dozen.
 #pragma once
 
 #include <cstddef>

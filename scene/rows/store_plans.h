@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/rows/colour_sources.h"
+#include "scene/rows/colour_source_tables.h"  // made by the build, from source_tables/
 #include "scene/rows/geometry.h"
 
 namespace scene {
@@ -28,7 +28,7 @@ template <typename Band, std::int32_t Row>
 constexpr RowStorePlans PlanRowStores() {
     const RowSources& sources = SourcesOfRow<Band, Row>;
     std::int32_t colour_of[MostSources]{};
-    for (std::int32_t source = 0, own = 0; source < SourcesOf<Band>.signatures.count; ++source) {
+    for (std::int32_t source = 0, own = 0; source < SourcesOf<Band>.count; ++source) {
         const bool of_this_row = SourcesOf<Band>.OfOneRow(source) && SourcesOf<Band>.row[source] == Row;
         colour_of[source] = of_this_row ? -1 - own++ : SourcesOf<Band>.SharedBefore(source);
     }

@@ -58,9 +58,11 @@ fetchcontent)
     grep -q "^-- scene: the renderer is compiled with -O2" "$scratch/configure.log" ||
       fail "configure (build type '${build_type}') did not say how the renderer is compiled"
     cmake --build "$host" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; fail "the host did not build"; }
-    # Everything the renderer's folder would build, by output name.
+    # Everything the renderer's folder would build, by output name: the
+    # library, and the colour-source table its rows are compiled from.
     built=$(ninja -C "$host" -t targets all | sed -n 's|^_deps/scene-build/\([^:]*\):.*|\1|p')
     others=$(grep -Ev -e '^scene/(scene_objects$|CMakeFiles/scene_objects\.dir/)' -e '^bin/libscene\.so' \
+      -e '^scene/(scene_source_tables$|CMakeFiles/scene_source_tables$|source_tables/)' \
       -e '(^|/)CMakeFiles/.*\.util$' -e '^(scene/)?(all|edit_cache|rebuild_cache|list_install_components|install.*)$' \
       <<<"$built" || true)
     [ -z "$others" ] || fail "the host's build holds more of this project than the library: $(echo $others)"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Edits that the fast rows cannot draw must stop the build with one error that
 # names the broken assumption and where, not a cascade; edits they can draw
-# must build. Each case copies the renderer, makes one such edit, compiles the
-# file it touches and reads the compiler's answer.
+# must build. Each case copies the renderer, makes one such edit, then does
+# what the build does: writes the bands' colour-source table (which checks
+# the bands), and compiles the file the edit touches (which checks the car).
+# The first step that fails is read.
 #   check_plan_errors.sh COMPILER SOURCE_DIR
 set -euo pipefail
 compiler=$1 source_dir=$2
@@ -15,10 +17,10 @@ failures=0
 # name | file to edit | function | line to put first in it | file to compile | expected in the error, or
 # "builds"
 cases=(
-  "a sky of many colours|sky_band.h|SkyColor|    if (row < 20) return 0x010203u * static_cast<Rgb>(column);|rows/sky_rows.cpp|BandsHaveAtMost64Colours, 0, 64"
-  "a third car colour|car.h|CarPaint|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|rows/car_rows.cpp|CarRowsHaveAtMostTwoColours, 79"
-  "a ground on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 0) return 0x123456;|rows/ground_rows.cpp|BandsRepeatAfterTheirFramePhases, 40, 0"
-  "one pixel of a car row on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 1 \&\& row == 80) return 0x123456;|rows/car_rows.cpp|BandsRepeatAfterTheirFramePhases, 80, 1"
+  "a sky of many colours|sky_band.h|SkyColor|    if (row < 20) return 0x010203u * static_cast<Rgb>(column);|rows/sky_rows.cpp|BandsHaveAtMost64Colours fails at row 0, column 64 of SkyBand"
+  "a third car colour|car.h|CarPaint|    if (row >= 79 \&\& row <= 81 \&\& dx >= 3 \&\& dx <= 4) return 0x00FF00;|rows/car_rows_upper.cpp|CarRowsHaveAtMostTwoColours, 79"
+  "a ground on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 0) return 0x123456;|rows/ground_rows.cpp|BandsRepeatAfterTheirFramePhases fails at row 40, column 0 of GroundBand"
+  "one pixel of a car row on a 32-frame cycle|ground_band.h|GroundColor|    if ((frame \& 16u) != 0 \&\& column == 1 \&\& row == 80) return 0x123456;|rows/car_rows_upper.cpp|BandsRepeatAfterTheirFramePhases fails at row 80, column 1 of GroundBand"
   "a striped verge|ground_band.h|GroundColor|    if (row > 90 \&\& column % 2 == 0) return 0x111111;|rows/ground_rows.cpp|builds"
 )
 for case in "${cases[@]}"; do
@@ -28,7 +30,12 @@ for case in "${cases[@]}"; do
   grep -q "$start" "$scratch/scene/$file" || { echo "FAIL $name: no function $function in $file"; failures=$((failures + 1)); continue; }
   sed -i "/$start/a\\
 ${insert}" "$scratch/scene/$file"
-  if "$compiler" -std=c++20 -O1 -I"$scratch" -c "$scratch/scene/$compile" -o "$scratch/out.o" 2>"$scratch/errors"; then
+  rm -rf "$scratch/tables" && mkdir -p "$scratch/tables/scene/rows"
+  if "$compiler" -std=c++20 -O1 -I"$scratch" "$scratch/scene/rows/source_tables/write_source_tables.cpp" \
+       -o "$scratch/write_source_tables" 2>"$scratch/errors" &&
+     "$scratch/write_source_tables" "$scratch/tables/scene/rows/colour_source_tables.h" 2>"$scratch/errors" &&
+     "$compiler" -std=c++20 -O1 -I"$scratch" -I"$scratch/tables" -c "$scratch/scene/$compile" -o "$scratch/out.o" \
+       2>"$scratch/errors"; then
     if [ "$expected" = builds ]; then echo "ok   $name: builds"; else echo "FAIL $name: compiled"; failures=$((failures + 1)); fi
     continue
   fi
