@@ -18,8 +18,8 @@ void PaintSkyRows(std::uint8_t* __restrict pixels);
 
 // Ground rows above the car's rows, then the car's rows with the car laid
 // over them, then the ground rows below them, all in the ground's colours of
-// this frame. The car's rows are in two halves, each a file of its own: as
-// one function, the optimiser's work on them grew faster than their code.
+// this frame. The car's rows are in two halves, each a file of its own,
+// which keeps each file's compile time near the others'.
 void PaintGroundRowsAboveCar(std::uint8_t* __restrict pixels, const GroundColours& colours);
 void PaintCarRowsUpperHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car);
 void PaintCarRowsLowerHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car);
