@@ -30,6 +30,9 @@ function(scene_add_wasm_module target)
   endif()
   if(arg_RENDERER STREQUAL "rows")
     list(APPEND flags -msimd128 -I${SCENE_SOURCE_TABLES_INCLUDE_DIR})  # the rows' 16-byte stores; their table
+    set(source_tables scene_source_tables)
+  else()
+    set(source_tables)
   endif()
   set(objects)
   foreach(source IN LISTS SCENE_${arg_RENDERER}_SOURCE_PATHS)
@@ -37,7 +40,7 @@ function(scene_add_wasm_module target)
     set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}/${name}.o)
     add_custom_command(OUTPUT ${object}
       COMMAND ${SCENE_WASM_CLANG} ${flags} -MD -MF ${object}.d -c ${source} -o ${object}
-      DEPENDS ${source} scene_source_tables DEPFILE ${object}.d
+      DEPENDS ${source} ${source_tables} DEPFILE ${object}.d
       COMMENT "Compiling ${name}.cpp for wasm32 (${arg_RENDERER})" VERBATIM)
     list(APPEND objects ${object})
   endforeach()

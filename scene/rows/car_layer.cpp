@@ -5,6 +5,8 @@
 namespace scene {
 
 CarLayer::CarLayer(std::int32_t carX) {
+    // The one place where a car that breaks an assumption stops the build.
+    if constexpr (!Plannable<CheckCar()>) return;
     const std::int32_t first_byte = 3 * (carX - (CarWidestHalfWidth - 1));
     first_unit_ = first_byte / UnitBytes < UnitsPerRow - CarUnits ? first_byte / UnitBytes : UnitsPerRow - CarUnits;
     touched_units_ = ((1u << CarUnits) - 1) << first_unit_;

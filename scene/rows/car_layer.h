@@ -78,9 +78,14 @@ constexpr PlanCheck CheckCar() {
     return {};
 }
 
+// The car's rows are planned only where the car holds. When it does not,
+// car_layer.cpp stops the build with the one error that names what broke,
+// and the files of the car's rows stay quiet.
+inline constexpr bool CarHolds = CheckCar().broken == Assumption::Holds;
+
 // What the car rows need to know of the car on this call.
 class CarLayer {
-   public:
+public:
     explicit CarLayer(std::int32_t carX);
 
     // Lays the car over the stores of unit `Unit` of row `Row`.
@@ -94,7 +99,7 @@ class CarLayer {
         if constexpr (two_colors) Blend<shape.split, shape.inner>(unit, nth);
     }
 
-   private:
+private:
     // `color` over the bytes less than `half_width` pixels from the car's centre.
     template <std::int32_t HalfWidth, Rgb Color>
     SCENE_ALWAYS_INLINE void Blend(Bytes16 (&unit)[StoresPerUnit], std::uint32_t nth) const {

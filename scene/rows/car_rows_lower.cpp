@@ -5,7 +5,7 @@
 namespace scene {
 
 void PaintCarRowsLowerHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car) {
-    if constexpr (Plannable<CheckCar()>) WriteRows<GroundBand, MiddleCarRow, EndCarRow>(pixels, colours, &car);
+    if constexpr (CarHolds) WriteRows<GroundBand, MiddleCarRow, EndCarRow>(pixels, colours, &car);
 }
 
 }  // namespace scene

@@ -5,7 +5,7 @@
 namespace scene {
 
 void PaintCarRowsUpperHalf(std::uint8_t* __restrict pixels, const GroundColours& colours, const CarLayer& car) {
-    if constexpr (Plannable<CheckCar()>) WriteRows<GroundBand, FirstCarRow, MiddleCarRow>(pixels, colours, &car);
+    if constexpr (CarHolds) WriteRows<GroundBand, FirstCarRow, MiddleCarRow>(pixels, colours, &car);
 }
 
 }  // namespace scene

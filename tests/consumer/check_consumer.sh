@@ -5,9 +5,10 @@
 #                 type and with Debug: it gets the library alone (no tests, no
 #                 other part), optimised (.text at most twice REFERENCE's),
 #                 links scene::scene and draws the first bytes of the picture;
-#   top-level     a plain configure of this tree says what it skips (the
-#                 libretro core too, without libretro.h), also when configured
-#                 again, and builds the library;
+#   top-level     a plain configure of this tree (with make, CMake's own
+#                 default here) says what it skips (the libretro core too,
+#                 without libretro.h), also when configured again, and builds
+#                 the library;
 #   asked-for     asking for drive without SDL2 stops, naming the package;
 #   build-tree    a host finds the package in BUILD_DIR itself (scene_DIR),
 #                 links scene::scene and draws the first bytes.
@@ -26,11 +27,12 @@ done
 # libretro.h is a header, not a CMake package: its folder is named, empty.
 unfindable+=("-DSCENE_LIBRETRO_INCLUDE_DIR=$scratch/no-libretro-header")
 
-# configure LOG ARGUMENTS...: runs cmake, keeping what it says in LOG.
+# configure LOG ARGUMENTS...: runs cmake with $generator (Ninja unless set),
+# keeping what it says in LOG.
 configure() {
   local log=$1
   shift
-  cmake -G Ninja "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+  cmake -G "${generator:-Ninja}" "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
 
 # The size of a library's machine code.
@@ -79,6 +81,7 @@ fetchcontent)
   echo "ok: a FetchContent host, with no build type and with Debug, builds the library alone and optimised, links scene::scene and draws $first_bytes"
   ;;
 top-level)
+  generator="Unix Makefiles"
   for run in first again; do
     configure "$scratch/$run.log" -S "$source_dir" -B "$scratch/build" "${unfindable[@]}" ||
       fail "the $run configure failed"

@@ -5,7 +5,9 @@
 //   write_source_tables OUTPUT
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "scene/rows/bands.h"
 #include "scene/rows/source_tables/find_sources.h"
@@ -62,8 +64,12 @@ bool AppendBand(std::string& text, const char* band_name) {
 }
 
 // Written beside the output, then renamed over it: a build stopped part way
-// leaves the last whole table or none.
+// leaves the last whole table or none. Only a regular file is replaced (the
+// table of an earlier build): never a device, a link or a folder.
 bool WriteFile(const std::string& path, const std::string& text) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
     const std::string partial = path + ".partial";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr) return false;
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
     }
     text += "\n}  // namespace scene\n";
     if (!scene::WriteFile(argv[1], text)) {
-        std::fprintf(stderr, "write_source_tables: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "write_source_tables: cannot write %s as a regular file\n", argv[1]);
         return 1;
     }
     return 0;
