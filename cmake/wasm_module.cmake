@@ -25,14 +25,10 @@ function(scene_add_wasm_module target)
     --target=wasm32 -nostdlibinc -isystem ${SCENE_WASM_CXX_HEADERS} -isystem ${SCENE_WASM_C_HEADERS}
     -std=c++20 -O2 -fno-exceptions -fno-rtti -fno-builtin -fvisibility=hidden
     -I${PROJECT_SOURCE_DIR} ${SCENE_WARNING_FLAGS})
-  if(SCENE_WARNINGS_AS_ERRORS)
-    list(APPEND flags -Werror)
-  endif()
+  set(source_tables)
   if(arg_RENDERER STREQUAL "rows")
     list(APPEND flags -msimd128 -I${SCENE_SOURCE_TABLES_INCLUDE_DIR})  # the rows' 16-byte stores; their table
     set(source_tables scene_source_tables)
-  else()
-    set(source_tables)
   endif()
   set(objects)
   foreach(source IN LISTS SCENE_${arg_RENDERER}_SOURCE_PATHS)

@@ -26,9 +26,10 @@ const char* NameOf(Assumption assumption) {
     }
 }
 
-void AppendList(std::string& text, const std::int32_t* values, std::int32_t count) {
+template <typename Value>
+void AppendList(std::string& text, const Value* values, std::int32_t count) {
     text += "{";
-    for (std::int32_t i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + std::to_string(values[i]);
+    for (std::int32_t i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + std::to_string(static_cast<int>(values[i]));
     text += "}";
 }
 
@@ -53,10 +54,8 @@ bool AppendBand(std::string& text, const char* band_name) {
     AppendList(text, sources.last_row, sources.count);
     text += "};\n    static constexpr RowSources rows[" + std::to_string(found.rows.size()) + "]{\n";
     for (const RowSources& row : found.rows) {
-        std::int32_t of_column[FrameWidth];
-        for (std::int32_t column = 0; column < FrameWidth; ++column) of_column[column] = row.of_column[column];
         text += "        {";
-        AppendList(text, of_column, FrameWidth);
+        AppendList(text, row.of_column, FrameWidth);
         text += "},\n";
     }
     text += "    };\n};\n";
